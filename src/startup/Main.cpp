@@ -1,0 +1,3 @@
+#include "startup/Main.h"
+
+int KovaMain(int, char**) { return 0; }

@@ -1,0 +1,315 @@
+#include "platform/Surface.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+inline QRgb ToQRgb(Colour c) { return qRgb(ColourRed(c), ColourGreen(c), ColourBlue(c)); }
+inline Colour FromQRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
+
+// The Windows faces the game names are not installed here; one CJK face stands in for all of them.
+QString FaceFor(const std::string& name) {
+  static const char* const kCjk[] = {"宋体", "新宋体", "黑体", "SimSun", "NSimSun", "SimHei", "微软雅黑",
+                                     "Microsoft YaHei", "MS Sans Serif", "System", ""};
+  for (const char* n : kCjk)
+    if (QString::fromStdString(name).compare(QString::fromUtf8(n), Qt::CaseInsensitive) == 0)
+      return QStringLiteral("WenQuanYi Micro Hei");
+  return QString::fromStdString(name);
+}
+
+QFont MakeFont(const Font& f) {
+  QFont q(FaceFor(f.Name));
+  // Points at 96 pixels per inch, as the game's sizes were chosen for; independent of the screen here.
+  int px = static_cast<int>(std::lround(f.Size * 96.0 / 72.0));
+  q.setPixelSize(px < 1 ? 1 : px);
+  q.setBold(f.Bold);
+  q.setItalic(f.Italic);
+  q.setUnderline(f.Underline);
+  q.setStrikeOut(f.Strikethru);
+  // Solid glyphs in exactly the text colour, like the original system's plain text output.
+  q.setStyleStrategy(QFont::NoAntialias);
+  q.setHintingPreference(QFont::PreferFullHinting);
+  return q;
+}
+
+QStringList SplitLines(const std::string& text) {
+  QString t = QString::fromStdString(text);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t.split(QLatin1Char('\n'));
+}
+
+// Result of a raster operation on the colour bits, by its truth table over pattern, source and surface
+// (the pattern taken as black: no brush is selected for these copies).
+inline QRgb Combine(std::uint32_t op, QRgb s, QRgb d) {
+  switch (op) {
+    case SrcCopy: return s;
+    case SrcAnd: return s & d;
+    case SrcPaint: return s | d;
+    case SrcInvert: return s ^ d;
+    case NotSrcCopy: return ~s;
+    default: break;
+  }
+  std::uint32_t table = (op >> 16) & 0xFF;
+  std::uint32_t r = 0;
+  for (int bit = 0; bit < 8; ++bit) {
+    if (!(table & (1u << bit))) continue;
+    bool p = bit & 4, sb = bit & 2, db = bit & 1;
+    if (p) continue;  // pattern bits are all zero
+    r |= (sb ? s : ~s) & (db ? d : ~d);
+  }
+  return r;
+}
+
+}  // namespace
+
+struct Surface::Impl {
+  QImage img;
+};
+
+Surface::Surface(int width, int height, Colour back) : BackColor(back), d_(std::make_unique<Impl>()) {
+  d_->img = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+  d_->img.fill(ToQRgb(back));
+}
+
+Surface::~Surface() = default;
+
+int Surface::Width() const { return d_->img.width(); }
+int Surface::Height() const { return d_->img.height(); }
+
+void Surface::Resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == Width() && height == Height()) return;
+  QImage next(width, height, QImage::Format_RGB32);
+  next.fill(ToQRgb(BackColor));
+  int w = std::min(width, Width()), h = std::min(height, Height());
+  for (int y = 0; y < h; ++y)
+    std::copy_n(reinterpret_cast<const QRgb*>(d_->img.constScanLine(y)), w, reinterpret_cast<QRgb*>(next.scanLine(y)));
+  d_->img = std::move(next);
+  changed();
+}
+
+Font Surface::GetFont() const {
+  return Font{FontName, FontSize, FontBold, FontItalic, FontUnderline, FontStrikethru};
+}
+
+void Surface::SetFont(const Font& f) {
+  FontName = f.Name;
+  FontSize = f.Size;
+  FontBold = f.Bold;
+  FontItalic = f.Italic;
+  FontUnderline = f.Underline;
+  FontStrikethru = f.Strikethru;
+}
+
+void Surface::Cls() {
+  d_->img.fill(ToQRgb(BackColor));
+  CurrentX = 0;
+  CurrentY = 0;
+  changed();
+}
+
+void Surface::Clear(Colour c) {
+  d_->img.fill(ToQRgb(c));
+  changed();
+}
+
+bool Surface::PaintPicture(const Picture& pic, int x, int y, RasterOp op) {
+  return PaintPicture(pic, x, y, pic.Width(), pic.Height(), 0, 0, pic.Width(), pic.Height(), op);
+}
+
+bool Surface::PaintPicture(const Picture& pic, int x, int y, int w, int h, RasterOp op) {
+  return PaintPicture(pic, x, y, w, h, 0, 0, pic.Width(), pic.Height(), op);
+}
+
+bool Surface::PaintPicture(const Picture& pic, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                           RasterOp op) {
+  if (pic.IsNull()) return false;
+  const QImage& src = pic.qimage();
+  QImage& dst = d_->img;
+  const int aw = std::abs(w), ah = std::abs(h), asw = std::abs(sw), ash = std::abs(sh);
+  if (aw == 0 || ah == 0 || asw == 0 || ash == 0) return true;
+  const bool keyed = op == SrcCopy && src.hasAlphaChannel();
+
+  // Destination step i (0 = the origin row/column) shows source step i * |source| / |size|; each side
+  // runs from its origin toward the sign of its size, which mirrors when the signs differ.
+  const int dxStep = w < 0 ? -1 : 1, dyStep = h < 0 ? -1 : 1;
+  const int sxStep = sw < 0 ? -1 : 1, syStep = sh < 0 ? -1 : 1;
+  for (int j = 0; j < ah; ++j) {
+    const int dy = y + j * dyStep;
+    if (dy < 0 || dy >= dst.height()) continue;
+    const int py = sy + static_cast<int>(static_cast<long long>(j) * ash / ah) * syStep;
+    if (py < 0 || py >= src.height()) continue;
+    const QRgb* srow = reinterpret_cast<const QRgb*>(src.constScanLine(py));
+    QRgb* drow = reinterpret_cast<QRgb*>(dst.scanLine(dy));
+    for (int i = 0; i < aw; ++i) {
+      const int dx = x + i * dxStep;
+      if (dx < 0 || dx >= dst.width()) continue;
+      const int px = sx + static_cast<int>(static_cast<long long>(i) * asw / aw) * sxStep;
+      if (px < 0 || px >= src.width()) continue;
+      const QRgb s = srow[px];
+      if (keyed && qAlpha(s) < 128) continue;
+      drow[dx] = Combine(op, s, drow[dx]) | 0xFF000000u;
+    }
+  }
+  changed();
+  return true;
+}
+
+Picture Surface::Image() const { return Picture::FromQImage(d_->img); }
+
+void Surface::SetPicture(const Picture& pic) {
+  QImage next(pic.Width(), pic.Height(), QImage::Format_RGB32);
+  next.fill(ToQRgb(BackColor));
+  d_->img = std::move(next);
+  PaintPicture(pic, 0, 0);
+  changed();
+}
+
+void Surface::FillBox(int x1, int y1, int x2, int y2, Colour c) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, Width() - 1);
+  y2 = std::min(y2, Height() - 1);
+  const QRgb q = ToQRgb(c);
+  for (int y = y1; y <= y2; ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(d_->img.scanLine(y));
+    std::fill(row + x1, row + x2 + 1, q);
+  }
+  changed();
+}
+
+void Surface::Box(int x1, int y1, int x2, int y2, Colour c) {
+  Line(x1, y1, x2, y1, c);
+  Line(x1, y2, x2, y2, c);
+  Line(x1, y1, x1, y2, c);
+  Line(x2, y1, x2, y2, c);
+}
+
+void Surface::Line(int x1, int y1, int x2, int y2, Colour c) {
+  const QRgb q = ToQRgb(c);
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  int x = x1, y = y1;
+  for (;;) {
+    if (x >= 0 && y >= 0 && x < Width() && y < Height()) reinterpret_cast<QRgb*>(d_->img.scanLine(y))[x] = q;
+    if (x == x2 && y == y2) break;
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += stepX;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += stepY;
+    }
+  }
+  changed();
+}
+
+Colour Surface::Point(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return -1;
+  return FromQRgb(reinterpret_cast<const QRgb*>(d_->img.constScanLine(y))[x]);
+}
+
+void Surface::PSet(int x, int y, Colour c) {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+  reinterpret_cast<QRgb*>(d_->img.scanLine(y))[x] = ToQRgb(c);
+  changed();
+}
+
+void Surface::Print(const std::string& text) {
+  QFont f = MakeFont(GetFont());
+  QFontMetrics fm(f);
+  const QStringList lines = SplitLines(text);
+  if (!d_->img.isNull()) {
+    QPainter p(&d_->img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(f);
+    p.setPen(QColor(ToQRgb(ForeColor)));
+    for (int i = 0; i < lines.size(); ++i)
+      // Qt places the baseline; the caller gave the top edge.
+      p.drawText(CurrentX, CurrentY + i * fm.height() + fm.ascent(), lines[i]);
+  }
+  CurrentX = 0;
+  CurrentY += static_cast<int>(lines.size()) * fm.height();
+  changed();
+}
+
+void Surface::PrintAt(int x, int y, const std::string& text) {
+  CurrentX = x;
+  CurrentY = y;
+  Print(text);
+}
+
+int Surface::TextWidth(const std::string& text) const {
+  QFontMetrics fm(MakeFont(GetFont()));
+  int w = 0;
+  for (const QString& line : SplitLines(text)) w = std::max(w, fm.horizontalAdvance(line));
+  return w;
+}
+
+int Surface::TextHeight(const std::string& text) const {
+  QFontMetrics fm(MakeFont(GetFont()));
+  return static_cast<int>(SplitLines(text).size()) * fm.height();
+}
+
+void Surface::MakeKeyMask(Colour key, bool keyBlack) {
+  const QRgb k = ToQRgb(key) & 0xFFFFFFu;
+  const QRgb white = 0xFFFFFFFFu, black = 0xFF000000u;
+  for (int y = 0; y < Height(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(d_->img.scanLine(y));
+    for (int x = 0; x < Width(); ++x) {
+      bool isKey = (row[x] & 0xFFFFFFu) == k;
+      row[x] = isKey != keyBlack ? white : black;
+    }
+  }
+  changed();
+}
+
+std::vector<std::uint8_t> Surface::GetPixels(int x, int y, int w, int h, bool bottomUp) const {
+  std::vector<std::uint8_t> out;
+  if (w <= 0 || h <= 0) return out;
+  out.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+  for (int j = 0; j < h; ++j) {
+    const int sy = y + j;
+    if (sy < 0 || sy >= Height()) continue;
+    std::uint8_t* row = out.data() + static_cast<size_t>(bottomUp ? h - 1 - j : j) * w * 4;
+    const QRgb* src = reinterpret_cast<const QRgb*>(d_->img.constScanLine(sy));
+    for (int i = 0; i < w; ++i) {
+      const int sx = x + i;
+      if (sx < 0 || sx >= Width()) continue;
+      row[4 * i] = static_cast<std::uint8_t>(qBlue(src[sx]));
+      row[4 * i + 1] = static_cast<std::uint8_t>(qGreen(src[sx]));
+      row[4 * i + 2] = static_cast<std::uint8_t>(qRed(src[sx]));
+    }
+  }
+  return out;
+}
+
+void Surface::Refresh() {
+  if (RefreshNow) RefreshNow();
+}
+
+const QImage& Surface::qimage() const { return d_->img; }
+
+void Surface::changed() {
+  if (Changed) Changed();
+}
+
+}  // namespace platform

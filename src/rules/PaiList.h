@@ -1,5 +1,6 @@
 #pragma once
 // A card list as the game keeps it: codes from index 1 up, index 0 unused.
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>

@@ -37,13 +37,15 @@ Converter& FromGbk() {
   return c;
 }
 
-// Length of the UTF-8 sequence starting with lead byte c (1 for a stray byte, so it is skipped alone).
-size_t Utf8Length(unsigned char c) {
-  if (c < 0xC0) return 1;
-  if (c < 0xE0) return 2;
-  if (c < 0xF0) return 3;
-  if (c < 0xF8) return 4;
-  return 1;
+// Bytes taken by the UTF-8 character at s[i]; a broken sequence counts one byte, so what follows
+// it is still read.
+size_t Utf8Length(std::string_view s, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  const size_t n = c < 0xC2 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 1;
+  if (n == 1 || i + n > s.size()) return 1;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+  return n;
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ bool BuildMsg(std::string_view strText, std::vector<uint8_t>& bteOut, uint8_t bt
   Converter& conv = ToGbk();
   if (!conv.ok()) {
     // No GBK converter on this system: ASCII still goes through, everything else becomes "?".
-    for (size_t i = 0; i < strText.size(); i += Utf8Length(static_cast<unsigned char>(strText[i])))
+    for (size_t i = 0; i < strText.size(); i += Utf8Length(strText, i))
       out.push_back(static_cast<unsigned char>(strText[i]) < 0x80 ? static_cast<uint8_t>(strText[i]) : '?');
     bteOut = std::move(out);
     return true;
@@ -75,8 +77,7 @@ bool BuildMsg(std::string_view strText, std::vector<uint8_t>& bteOut, uint8_t bt
     if (iconv(cd, &in, &inLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
     if (errno == EILSEQ || errno == EINVAL) {
       // A character GBK has no code for (or broken UTF-8): one "?" in its place, as the system did.
-      size_t skip = Utf8Length(static_cast<unsigned char>(*in));
-      if (skip > inLeft) skip = inLeft;
+      const size_t skip = Utf8Length(strText, strText.size() - inLeft);
       in += skip;
       inLeft -= skip;
       *dst++ = '?';

@@ -68,14 +68,17 @@ std::string ProgramFolder() {
 
 void SetProgramFileHint(const std::string& strArgv0) { ProgramFileHint() = strArgv0; }
 
+std::string LobbyFolderOf(const std::string& strAppFolder) {
+  if (strAppFolder.empty()) return strAppFolder;
+  std::string head = strAppFolder.substr(0, strAppFolder.size() - 1);
+  size_t cut = head.rfind('/');
+  return cut == std::string::npos ? strAppFolder : head.substr(0, cut + 1);
+}
+
 void InitPublicDefine() {
   strAppPath = ProgramFolder();
   if (strAppPath.empty() || strAppPath.back() != '/') strAppPath += '/';
-
-  // The parent folder, keeping its separator; at the root the program folder stands for the lobby.
-  std::string head = strAppPath.substr(0, strAppPath.size() - 1);
-  size_t cut = head.rfind('/');
-  strLobbyPath = cut == std::string::npos ? strAppPath : head.substr(0, cut + 1);
+  strLobbyPath = LobbyFolderOf(strAppPath);
 
   bteShowPos.fill(0);
   blnCanStart = false;

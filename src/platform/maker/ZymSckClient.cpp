@@ -1,0 +1,240 @@
+#include "platform/maker/ZymSckClient.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <optional>
+
+namespace platform {
+
+// The Qt side of the control. Kept apart so the header stays free of Qt.
+class SckClientCore : public QObject {
+ public:
+  explicit SckClientCore(ZymSckClientMain* owner) : owner_(owner), alive_(std::make_shared<bool>(true)) {
+    timeout_.setSingleShot(true);
+    QObject::connect(&timeout_, &QTimer::timeout, this, [this] { onTimeout(); });
+  }
+
+  ~SckClientCore() override {
+    *alive_ = false;
+    dropSocket();
+  }
+
+  void connectTo(const std::string& host, std::int32_t port, std::int32_t seconds) {
+    dropSocket();
+    buf_.clear();
+    pos_ = 0;
+    ended_ = false;
+    connected_ = false;
+    if (port < 1 || port > 65535 || host.empty()) {
+      ended_ = true;
+      QTimer::singleShot(0, this, [this] { raise(owner_->Failed); });
+      return;
+    }
+    sock_ = new QTcpSocket;
+    sock_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    QObject::connect(sock_, &QTcpSocket::connected, this, [this] { onConnected(); });
+    // channelReadyRead, unlike readyRead, is raised again while a handler waits in a nested event
+    // loop, so messages keep arriving during the game's waits.
+    QObject::connect(sock_, &QTcpSocket::channelReadyRead, this, [this](int) { onReadable(); });
+    QObject::connect(sock_, &QTcpSocket::disconnected, this, [this] { onDisconnected(); });
+    QObject::connect(sock_, &QTcpSocket::errorOccurred, this,
+                     [this](QAbstractSocket::SocketError e) { onError(e); });
+    timeout_.start(std::max<std::int32_t>(1, std::min<std::int32_t>(seconds, 24 * 3600)) * 1000);
+    sock_->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+  }
+
+  bool send(const std::uint8_t* data, std::size_t n) {
+    if (!sock_ || !connected_ || ended_ || n > ZymSckClientMain::kMaxMessage) return false;
+    QByteArray frame;
+    frame.reserve(static_cast<qsizetype>(n + 4));
+    frame.append(static_cast<char>((n >> 24) & 0xFF));
+    frame.append(static_cast<char>((n >> 16) & 0xFF));
+    frame.append(static_cast<char>((n >> 8) & 0xFF));
+    frame.append(static_cast<char>(n & 0xFF));
+    frame.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(n));
+    if (sock_->write(frame) != frame.size()) return false;
+    sock_->flush();
+    return true;
+  }
+
+  void close() {
+    ended_ = true;
+    dropSocket();
+    buf_.clear();
+    pos_ = 0;
+  }
+
+  bool isConnected() const { return sock_ && connected_ && !ended_; }
+
+ private:
+  void dropSocket() {
+    timeout_.stop();
+    if (!sock_) return;
+    QTcpSocket* s = sock_;
+    sock_ = nullptr;
+    connected_ = false;
+    s->disconnect(this);
+    s->abort();
+    // May run inside one of the socket's own signals.
+    s->deleteLater();
+  }
+
+  // Calls an event through a copy: the handler may destroy the control and with it the original.
+  template <class F, class... A>
+  bool raise(const F& event, A&&... args) {
+    std::shared_ptr<bool> alive = alive_;
+    F copy = event;
+    if (copy) copy(std::forward<A>(args)...);
+    return *alive;
+  }
+
+  void onConnected() {
+    timeout_.stop();
+    if (ended_) return;
+    connected_ = true;
+    raise(owner_->Connected);
+  }
+
+  void onTimeout() {
+    if (ended_ || connected_) return;
+    ended_ = true;
+    dropSocket();
+    raise(owner_->Failed);
+  }
+
+  void onError(QAbstractSocket::SocketError e) {
+    if (ended_) return;
+    // The peer's orderly close is reported as Closed by the disconnected signal.
+    if (e == QAbstractSocket::RemoteHostClosedError && connected_) return;
+    fail();
+  }
+
+  void fail() {
+    ended_ = true;
+    dropSocket();
+    buf_.clear();
+    pos_ = 0;
+    raise(owner_->Failed);
+  }
+
+  void onDisconnected() {
+    if (ended_) return;
+    if (sock_) buf_.append(sock_->readAll());
+    if (!deliver()) return;
+    if (ended_) return;
+    ended_ = true;
+    dropSocket();
+    raise(owner_->Closed);
+  }
+
+  void onReadable() {
+    if (!sock_ || ended_) return;
+    buf_.append(sock_->readAll());
+    deliver();
+  }
+
+  std::size_t avail() const { return static_cast<std::size_t>(buf_.size() - pos_); }
+
+  // Next whole message, or nothing. A frame over the limit ends the connection.
+  std::optional<std::vector<std::uint8_t>> popFrame() {
+    for (;;) {
+      if (avail() < 4) return std::nullopt;
+      const auto* p = reinterpret_cast<const std::uint8_t*>(buf_.constData()) + pos_;
+      std::size_t n = (std::size_t(p[0]) << 24) | (std::size_t(p[1]) << 16) | (std::size_t(p[2]) << 8) | p[3];
+      if (n > ZymSckClientMain::kMaxMessage) {
+        violation_ = true;
+        return std::nullopt;
+      }
+      if (n == 0) {
+        pos_ += 4;
+        continue;
+      }
+      if (avail() < 4 + n) return std::nullopt;
+      std::vector<std::uint8_t> msg(p + 4, p + 4 + n);
+      pos_ += static_cast<qsizetype>(4 + n);
+      if (pos_ > 65536 && pos_ * 2 > buf_.size()) {
+        buf_.remove(0, pos_);
+        pos_ = 0;
+      }
+      return msg;
+    }
+  }
+
+  bool hasWholeFrame() const {
+    if (avail() < 4) return false;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(buf_.constData()) + pos_;
+    std::size_t n = (std::size_t(p[0]) << 24) | (std::size_t(p[1]) << 16) | (std::size_t(p[2]) << 8) | p[3];
+    return n == 0 || n > ZymSckClientMain::kMaxMessage || avail() >= 4 + n;
+  }
+
+  // Delivers the buffered messages in order. Before each handler runs, a later pass is posted when more
+  // messages wait, so a handler that waits in a nested event loop still sees the next ones inside it.
+  // False when the control is gone.
+  bool deliver() {
+    for (;;) {
+      if (ended_) return true;
+      auto msg = popFrame();
+      if (violation_) {
+        violation_ = false;
+        fail();
+        return *alive_;
+      }
+      if (!msg) return true;
+      if (hasWholeFrame() && !posted_) {
+        posted_ = true;
+        QTimer::singleShot(0, this, [this] {
+          posted_ = false;
+          deliver();
+        });
+      }
+      if (!raise(owner_->DataArrival, *msg)) return false;
+    }
+  }
+
+  ZymSckClientMain* owner_;
+  std::shared_ptr<bool> alive_;
+  QTcpSocket* sock_ = nullptr;
+  QTimer timeout_;
+  QByteArray buf_;
+  qsizetype pos_ = 0;
+  bool connected_ = false;
+  bool ended_ = false;
+  bool posted_ = false;
+  bool violation_ = false;
+};
+
+namespace {
+QWidget* hiddenWidget(QWidget* parent) {
+  auto* w = new QWidget(parent);
+  w->hide();
+  return w;
+}
+}  // namespace
+
+ZymSckClientMain::ZymSckClientMain(QWidget* parent)
+    : Control(hiddenWidget(parent)), core_(std::make_unique<SckClientCore>(this)) {}
+
+ZymSckClientMain::~ZymSckClientMain() = default;
+
+void ZymSckClientMain::Connect(const std::string& host, std::int32_t port, std::int32_t timeoutSeconds) {
+  core_->connectTo(host, port, timeoutSeconds);
+}
+
+bool ZymSckClientMain::Send(const std::vector<std::uint8_t>& message) {
+  return core_->send(message.data(), message.size());
+}
+
+bool ZymSckClientMain::Send(const std::vector<std::uint8_t>& bytes, std::int64_t first, std::int64_t last) {
+  if (first < 0 || last < first || last >= static_cast<std::int64_t>(bytes.size())) return false;
+  return core_->send(bytes.data() + first, static_cast<std::size_t>(last - first + 1));
+}
+
+void ZymSckClientMain::Close() { core_->close(); }
+
+bool ZymSckClientMain::IsConnected() const { return core_->isConnected(); }
+
+}  // namespace platform

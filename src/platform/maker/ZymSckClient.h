@@ -1,0 +1,51 @@
+#pragma once
+// The socket-client control of the room connection: one TCP connection, whole messages both ways.
+// On the wire each message is a 4-byte big-endian length N followed by N bytes; N = 0 is skipped and
+// N above kMaxMessage is a protocol violation that closes the connection and raises Failed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Control.h"
+
+namespace platform {
+
+class SckClientCore;
+
+class ZymSckClientMain : public Control {
+ public:
+  static constexpr std::size_t kMaxMessage = 1048576;
+
+  explicit ZymSckClientMain(QWidget* parent = nullptr);
+  ~ZymSckClientMain() override;
+
+  // Starts connecting and returns at once; Connected or Failed follows on the window thread.
+  // timeoutSeconds bounds the name lookup and the connect (values below 1 mean 1).
+  void Connect(const std::string& host, std::int32_t port, std::int32_t timeoutSeconds);
+  // Sends one whole message. False (and nothing sent) when not connected or the message is too long.
+  bool Send(const std::vector<std::uint8_t>& message);
+  // The same for the elements first..last of an array indexed from 0.
+  bool Send(const std::vector<std::uint8_t>& bytes, std::int64_t first, std::int64_t last);
+  // Ends the connection without raising Closed or Failed.
+  void Close();
+  bool IsConnected() const;
+
+  // The control's flag property: kept, no effect.
+  bool Flag() const { return flag_; }
+  void SetFlag(bool on) { flag_ = on; }
+
+  // Events, all on the window thread. Exactly one of Closed or Failed ends each connection attempt.
+  std::function<void()> Connected;
+  std::function<void(const std::vector<std::uint8_t>&)> DataArrival;  // one whole message
+  std::function<void()> Closed;                                      // the peer ended the connection
+  std::function<void()> Failed;                                      // refused, timed out, broken, bad frame
+
+ private:
+  friend class SckClientCore;
+  std::unique_ptr<SckClientCore> core_;
+  bool flag_ = false;
+};
+
+}  // namespace platform

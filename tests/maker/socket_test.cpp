@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/maker/ZymSckClient.h"
+#include "wait_until.h"
+
+using platform::ZymSckClientMain;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+Bytes Pattern(std::size_t n, std::uint8_t seed) {
+  Bytes b(n);
+  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(seed + i * 7 + (i >> 8));
+  return b;
+}
+
+QByteArray Frame(const Bytes& m) {
+  QByteArray f;
+  std::uint32_t n = static_cast<std::uint32_t>(m.size());
+  f.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+  f.append(reinterpret_cast<const char*>(m.data()), static_cast<qsizetype>(m.size()));
+  return f;
+}
+
+// The server side, in this process, speaking the same framing with its own parser.
+struct Peer {
+  QTcpServer server;
+  QTcpSocket* conn = nullptr;
+  QByteArray in;
+  bool peerSawClose = false;
+
+  Peer() {
+    EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QTcpServer::newConnection, [this] {
+      conn = server.nextPendingConnection();
+      QObject::connect(conn, &QTcpSocket::readyRead, [this] { in.append(conn->readAll()); });
+      QObject::connect(conn, &QTcpSocket::disconnected, [this] { peerSawClose = true; });
+    });
+  }
+  int port() const { return server.serverPort(); }
+
+  // Writes in pieces of the given sizes (cycled), letting the client read between pieces.
+  void WriteSplit(const QByteArray& data, const std::vector<int>& pieces) {
+    qsizetype at = 0;
+    std::size_t k = 0;
+    while (at < data.size()) {
+      qsizetype n = std::min<qsizetype>(pieces[k++ % pieces.size()], data.size() - at);
+      conn->write(data.constData() + at, n);
+      conn->flush();
+      at += n;
+      QCoreApplication::processEvents();
+    }
+  }
+
+  std::vector<Bytes> Messages() const {
+    std::vector<Bytes> out;
+    qsizetype at = 0;
+    while (in.size() - at >= 4) {
+      auto* p = reinterpret_cast<const std::uint8_t*>(in.constData()) + at;
+      std::size_t n = (std::size_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+      if (in.size() - at - 4 < static_cast<qsizetype>(n)) break;
+      out.emplace_back(p + 4, p + 4 + n);
+      at += 4 + static_cast<qsizetype>(n);
+    }
+    return out;
+  }
+};
+
+// A client with every event recorded.
+struct Client {
+  std::unique_ptr<ZymSckClientMain> sock = std::make_unique<ZymSckClientMain>();
+  std::vector<Bytes> got;
+  int connected = 0, closed = 0, failed = 0;
+
+  Client() {
+    sock->Connected = [this] { ++connected; };
+    sock->DataArrival = [this](const Bytes& m) { got.push_back(m); };
+    sock->Closed = [this] { ++closed; };
+    sock->Failed = [this] { ++failed; };
+  }
+  bool ConnectTo(Peer& peer) {
+    sock->Connect("127.0.0.1", peer.port(), 5);
+    return WaitUntil([&] { return connected == 1 && peer.conn != nullptr; });
+  }
+};
+
+const std::vector<Bytes> kSizes = {Pattern(1, 3), Pattern(64 * 1024, 5), Pattern(1024 * 1024, 9)};
+
+}  // namespace
+
+TEST(SocketControl, MessagesArriveWholeFromServerHoweverTcpCutsThem) {
+  struct Case {
+    const char* name;
+    std::vector<int> pieces;
+  };
+  const Case cases[] = {
+      {"byte by byte through the length field, then small pieces", {1, 1, 1, 2, 3, 517}},
+      {"pieces of 4093 bytes", {4093}},
+      {"length field split 3 + 1", {3, 1, 65536}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Peer peer;
+    Client client;
+    ASSERT_TRUE(client.ConnectTo(peer));
+    QByteArray all;
+    for (const auto& m : kSizes) all += Frame(m);
+    peer.WriteSplit(all, c.pieces);
+    ASSERT_TRUE(WaitUntil([&] { return client.got.size() >= kSizes.size(); }, 20000));
+    RunEventsFor(50);
+    ASSERT_EQ(client.got.size(), kSizes.size());
+    for (std::size_t i = 0; i < kSizes.size(); ++i) EXPECT_EQ(client.got[i], kSizes[i]) << "message " << i;
+    EXPECT_EQ(client.failed + client.closed, 0);
+  }
+}
+
+TEST(SocketControl, SeveralMessagesInOneWriteArriveOneByOneInOrderAndEmptyFramesAreSkipped) {
+  Peer peer;
+  Client client;
+  ASSERT_TRUE(client.ConnectTo(peer));
+  QByteArray all;
+  std::vector<Bytes> sent;
+  for (int i = 0; i < 50; ++i) {
+    sent.push_back(Pattern(1 + i * 37, static_cast<std::uint8_t>(i)));
+    all += Frame(sent.back());
+    if (i % 10 == 0) all += Frame({});
+  }
+  all += Frame(kSizes[2]);
+  sent.push_back(kSizes[2]);
+  peer.conn->write(all);
+  ASSERT_TRUE(WaitUntil([&] { return client.got.size() >= sent.size(); }, 20000));
+  RunEventsFor(50);
+  EXPECT_EQ(client.got, sent);
+}
+
+TEST(SocketControl, ClientMessagesReachThePeerWholeAndInOrder) {
+  Peer peer;
+  Client client;
+  ASSERT_TRUE(client.ConnectTo(peer));
+  std::vector<Bytes> sent = kSizes;
+  sent.push_back(Pattern(2, 1));
+  for (const auto& m : sent) EXPECT_TRUE(client.sock->Send(m));
+  // The range form sends elements first..last only.
+  Bytes arr = {9, 8, 7, 6};
+  EXPECT_TRUE(client.sock->Send(arr, 1, 2));
+  sent.push_back({8, 7});
+  ASSERT_TRUE(WaitUntil([&] { return peer.Messages().size() >= sent.size(); }, 20000));
+  EXPECT_EQ(peer.Messages(), sent);
+}
+
+TEST(SocketControl, SendsThatCannotGoOutAreRefused) {
+  Client idle;
+  EXPECT_FALSE(idle.sock->Send(Bytes{1, 2}));  // never connected
+  Peer peer;
+  Client client;
+  ASSERT_TRUE(client.ConnectTo(peer));
+  EXPECT_FALSE(client.sock->Send(Bytes(ZymSckClientMain::kMaxMessage + 1, 0)));
+  Bytes arr = {1, 2, 3};
+  EXPECT_FALSE(client.sock->Send(arr, 2, 3));  // past the end
+  EXPECT_FALSE(client.sock->Send(arr, -1, 1));
+  EXPECT_FALSE(client.sock->Send(arr, 2, 1));
+  RunEventsFor(50);
+  EXPECT_TRUE(peer.in.isEmpty());
+}
+
+TEST(SocketControl, EachEndOfTheConnectionRaisesExactlyOneEvent) {
+  {
+    SCOPED_TRACE("refused");
+    quint16 port;
+    {
+      QTcpServer probe;
+      ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+      port = probe.serverPort();
+    }
+    Client client;
+    client.sock->Connect("127.0.0.1", port, 5);
+    EXPECT_EQ(client.failed, 0) << "the event must come after Connect returns";
+    ASSERT_TRUE(WaitUntil([&] { return client.failed > 0; }));
+    RunEventsFor(100);
+    EXPECT_EQ(client.failed, 1);
+    EXPECT_EQ(client.connected + client.closed, 0);
+  }
+  for (int port : {0, 70000}) {
+    SCOPED_TRACE(port);
+    Client client;
+    client.sock->Connect("127.0.0.1", port, 5);
+    ASSERT_TRUE(WaitUntil([&] { return client.failed > 0; }));
+    RunEventsFor(50);
+    EXPECT_EQ(client.failed, 1);
+  }
+  {
+    SCOPED_TRACE("peer closes after a last message");
+    Peer peer;
+    Client client;
+    ASSERT_TRUE(client.ConnectTo(peer));
+    peer.conn->write(Frame(Pattern(300, 1)));
+    peer.conn->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return client.closed > 0; }));
+    RunEventsFor(100);
+    EXPECT_EQ(client.closed, 1);
+    EXPECT_EQ(client.failed, 0);
+    ASSERT_EQ(client.got.size(), 1u) << "the last message comes before the close";
+    EXPECT_FALSE(client.sock->IsConnected());
+  }
+  {
+    SCOPED_TRACE("frame over the limit");
+    Peer peer;
+    Client client;
+    ASSERT_TRUE(client.ConnectTo(peer));
+    QByteArray bad = Frame(Pattern(5, 1));
+    const std::uint32_t n = ZymSckClientMain::kMaxMessage + 1;
+    bad.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+    bad.append("more");
+    peer.conn->write(bad);
+    ASSERT_TRUE(WaitUntil([&] { return client.failed > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return peer.peerSawClose; })) << "the control closes the connection";
+    RunEventsFor(100);
+    EXPECT_EQ(client.failed, 1);
+    EXPECT_EQ(client.closed, 0);
+    EXPECT_EQ(client.got.size(), 1u);
+    EXPECT_FALSE(client.sock->Send(Bytes{1}));
+  }
+}
+
+TEST(SocketControl, MessagesKeepArrivingWhileAHandlerWaitsInANestedLoop) {
+  Peer peer;
+  Client client;
+  ASSERT_TRUE(client.ConnectTo(peer));
+  std::vector<std::string> log;
+  client.sock->DataArrival = [&](const Bytes& m) {
+    log.push_back("begin " + std::to_string(m[0]));
+    if (m[0] == 1) {
+      // 3 is written only now, while this handler waits as the game's millisecond waits do.
+      QTimer::singleShot(50, [&] { peer.conn->write(Frame({3})); });
+      WaitUntil([&] { return log.size() >= 5; }, 3000);
+    }
+    log.push_back("end " + std::to_string(m[0]));
+  };
+  // 2 comes in the same write as 1.
+  peer.conn->write(Frame({1}) + Frame({2}));
+  ASSERT_TRUE(WaitUntil([&] { return log.size() >= 6; }));
+  const std::vector<std::string> want = {"begin 1", "begin 2", "end 2", "begin 3", "end 3", "end 1"};
+  EXPECT_EQ(log, want);
+}
+
+TEST(SocketControl, HandlerMayDestroyTheControl) {
+  // The closed and failed handlers unload the main window, which destroys the control.
+  {
+    SCOPED_TRACE("in a data handler");
+    Peer peer;
+    Client client;
+    ASSERT_TRUE(client.ConnectTo(peer));
+    int data = 0;
+    client.sock->DataArrival = [&](const Bytes&) {
+      if (++data == 2) client.sock.reset();
+    };
+    peer.conn->write(Frame({1}) + Frame({2}) + Frame({3}));
+    ASSERT_TRUE(WaitUntil([&] { return !client.sock; }));
+    RunEventsFor(200);
+    EXPECT_EQ(data, 2) << "nothing is delivered after the control is gone";
+  }
+  {
+    SCOPED_TRACE("in the closed handler");
+    Peer peer;
+    Client client;
+    ASSERT_TRUE(client.ConnectTo(peer));
+    client.sock->Closed = [&] { client.sock.reset(); };
+    peer.conn->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return !client.sock; }));
+    RunEventsFor(200);
+  }
+}

@@ -15,6 +15,7 @@ uint8_t bteDeckNum = 4;
 uint8_t bteTurnSeconds = 30;
 uint8_t bteCurSeat = 0;
 uint8_t bteGameStatus = GameStatus::None;
+OutPaiInfo udtMaxOutPai;
 std::array<int32_t, 2> lngTeamScore{0, 0};
 int32_t lngRoundScore = 0;
 uint8_t bteAutoOutCount = 0;
@@ -90,7 +91,7 @@ struct RunningSnapshot {
   uint8_t showPaiFace = 0, deckNum = 0, showPaiBack = 0, turnSeconds = 0, curSeat = 0, gameStatus = 0;
   std::array<int32_t, 2> teamScore{0, 0};
   int32_t roundScore = 0;
-  uint8_t maxSeat = 0, maxValue = 0, maxType = 0, maxNum = 0, maxWidth = 0;
+  OutPaiInfo maxOutPai;
   std::array<uint8_t, 4> mingCi{}, shouPaiNum{};
   std::array<PaiList, 4> outPai;
   PaiList shouPai;
@@ -109,11 +110,11 @@ struct RunningSnapshot {
     r.Word(teamScore[1]);
     r.Word(roundScore);
     // Value comes before type on the wire.
-    r.Byte(maxSeat);
-    r.Byte(maxValue);
-    r.Byte(maxType);
-    r.Byte(maxNum);
-    r.Byte(maxWidth);
+    r.Byte(maxOutPai.bteSeat);
+    r.Byte(maxOutPai.bteValue);
+    r.Byte(maxOutPai.bteType);
+    r.Byte(maxOutPai.bteNum);
+    r.Byte(maxOutPai.bteWidth);
     for (uint8_t& m : mingCi) r.Byte(m);
     for (uint8_t& n : shouPaiNum) r.Byte(n);
     for (PaiList& p : outPai) r.Cards(p);
@@ -171,6 +172,7 @@ bool SetGameDataFromSnapshot(const std::vector<uint8_t>& bteMsg) {
   bteGameStatus = s.gameStatus;
   lngTeamScore = s.teamScore;
   lngRoundScore = s.roundScore;
+  udtMaxOutPai = s.maxOutPai;
   for (int c = 0; c < 4; ++c) {
     udtSeat[c].bteMingCi = s.mingCi[c];
     udtSeat[c].bteShouPaiNum = s.shouPaiNum[c];

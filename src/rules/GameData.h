@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/GameRules.h"
 #include "rules/PaiList.h"
 
 // Game phase held in bteGameStatus.
@@ -48,6 +49,7 @@ extern uint8_t bteDeckNum;
 extern uint8_t bteTurnSeconds;
 extern uint8_t bteCurSeat;           // chair to move
 extern uint8_t bteGameStatus;        // GameStatus
+extern OutPaiInfo udtMaxOutPai;      // the round's top play
 extern std::array<int32_t, 2> lngTeamScore;  // index chair mod 2
 extern int32_t lngRoundScore;        // points lying in the round
 extern uint8_t bteAutoOutCount;

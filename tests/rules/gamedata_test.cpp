@@ -56,6 +56,7 @@ struct Picture {
   uint8_t face, decks, backs, seconds, seat, status, seePartner;
   std::array<int32_t, 2> team;
   int32_t round;
+  OutPaiInfo top;
   bool reset;
 
   static Picture Take() {
@@ -77,10 +78,20 @@ struct Picture {
     p.seePartner = bteSeeDuiJiaPai;
     p.team = lngTeamScore;
     p.round = lngRoundScore;
+    p.top = udtMaxOutPai;
     p.reset = blnGameDataReset;
     return p;
   }
-  bool operator==(const Picture&) const = default;
+  bool operator==(const Picture& o) const {
+    auto same = [](const OutPaiInfo& a, const OutPaiInfo& b) {
+      return a.bteSeat == b.bteSeat && a.bteType == b.bteType && a.bteValue == b.bteValue &&
+             a.bteNum == b.bteNum && a.bteWidth == b.bteWidth;
+    };
+    return ready == o.ready && mingCi == o.mingCi && left == o.left && plays == o.plays && hand == o.hand &&
+           partner == o.partner && face == o.face && decks == o.decks && backs == o.backs &&
+           seconds == o.seconds && seat == o.seat && status == o.status && seePartner == o.seePartner &&
+           team == o.team && round == o.round && same(top, o.top) && reset == o.reset;
+  }
 };
 
 class GameState : public ::testing::Test {
@@ -122,6 +133,15 @@ void DirtyEverything() {
   bteAutoOutMax = 9;
   bteSeeDuiJiaPai = 1;
   bteCurSeat = 3;
+  udtMaxOutPai = OutPaiInfo{3, PaiTypePair, 12, 2, 1};
+}
+
+void ExpectTopPlay(uint8_t seat, uint8_t type, uint8_t value, uint8_t num, uint8_t width) {
+  EXPECT_EQ(udtMaxOutPai.bteSeat, seat);
+  EXPECT_EQ(udtMaxOutPai.bteType, type);
+  EXPECT_EQ(udtMaxOutPai.bteValue, value);
+  EXPECT_EQ(udtMaxOutPai.bteNum, num);
+  EXPECT_EQ(udtMaxOutPai.bteWidth, width);
 }
 
 }  // namespace
@@ -161,6 +181,7 @@ TEST_F(GameState, InitClearsEverySeatAndTheGame) {
   EXPECT_EQ(bteAutoOutMax, 9);
   EXPECT_EQ(bteSeeDuiJiaPai, 1);
   EXPECT_EQ(bteCurSeat, 3);
+  ExpectTopPlay(3, PaiTypePair, 12, 2, 1);
 }
 
 TEST_F(GameState, ResetKeepsUsersAndOptionallyReadiness) {
@@ -197,6 +218,7 @@ TEST_F(GameState, ResetKeepsUsersAndOptionallyReadiness) {
     EXPECT_EQ(bteAutoOutMax, 5);
     EXPECT_EQ(bteSeeDuiJiaPai, 1);
     EXPECT_EQ(bteCurSeat, 3);
+    ExpectTopPlay(3, PaiTypePair, 12, 2, 1);
   }
 }
 
@@ -244,6 +266,7 @@ TEST_F(GameState, RunningSnapshotFillsTheGame) {
   EXPECT_EQ(bteGameStatus, GameStatus::Follow);
   EXPECT_EQ(lngTeamScore, (std::array<int32_t, 2>{300, 40}));
   EXPECT_EQ(lngRoundScore, 15);
+  ExpectTopPlay(1, PaiTypeBomb, 59, 2, 1);  // value before type on the wire
   for (int c = 0; c < 4; ++c) {
     SCOPED_TRACE(c);
     EXPECT_EQ(udtSeat[c].bteMingCi, r.mingCi[c]);
@@ -292,6 +315,7 @@ TEST_F(GameState, RunningSnapshotVariants) {
     ASSERT_TRUE(SetGameDataFromSnapshot(c.r.Build()));
     EXPECT_EQ(bteShowPaiFace, c.pangGuan ? c.r.face : 1);
     EXPECT_EQ(bteCurSeat, c.r.seat);
+    EXPECT_EQ(udtMaxOutPai.bteSeat, c.r.maxSeat);
     EXPECT_EQ(lngTeamScore[0], c.r.team0);
     EXPECT_EQ(lngRoundScore, c.r.round);
     for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(udtSeat[ch].bteOutPai, FromBytes(c.r.plays[ch])) << ch;

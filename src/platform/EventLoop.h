@@ -1,0 +1,25 @@
+#pragma once
+// Nested event loops for the waits of the program. Every kind of event keeps running inside them:
+// paint, timers, socket notifications, mouse and keyboard input.
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+// Runs every event that is pending now, then returns.
+void ProcessPendingEvents();
+
+// Runs events for `ms` milliseconds, sleeping between them (no polling); calls `afterEvents` after each
+// batch of events. Returns no earlier than `ms` after the call. ms <= 0 returns at once, running nothing.
+void RunEventsFor(int64_t ms, const std::function<void()>& afterEvents = {});
+
+// Milliseconds from a fixed start, modulo 2^32, like the system tick counter.
+uint32_t TickCount();
+
+// Runs `task` from the event loop soon after the current handler has returned.
+void PostTask(std::function<void()> task);
+
+// Ends the process at once with `code`: no handler, destructor or exit function of the program runs.
+[[noreturn]] void ExitProcessNow(int code = 0);
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#include "platform/Screen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace platform {
+
+namespace {
+int g_w = 0, g_h = 0;
+}
+
+int Screen::WidthPixels() {
+  if (g_w > 0) return g_w;
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 0;
+}
+
+int Screen::HeightPixels() {
+  if (g_h > 0) return g_h;
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 0;
+}
+
+void Screen::OverrideSize(int widthPixels, int heightPixels) {
+  g_w = widthPixels > 0 ? widthPixels : 0;
+  g_h = heightPixels > 0 ? heightPixels : 0;
+}
+
+}  // namespace platform

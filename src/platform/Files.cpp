@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -27,21 +28,42 @@ bool Exists(const fs::path& p) {
   return fs::exists(p, ec);
 }
 
-// The entry of `dir` whose name equals `name` but for letter case; the first in name order when several do.
-bool FindCaseless(const fs::path& dir, const std::string& name, std::string& found) {
+// Entries of `dir` whose names equal `name` but for letter case, in name order.
+std::vector<std::string> CaselessMatches(const std::string& dir, const std::string& name) {
+  std::vector<std::string> found;
   QString want = QString::fromStdString(name);
   std::error_code ec;
-  fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
-  if (ec) return false;
-  bool any = false;
+  fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec);
+  if (ec) return found;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     std::string entry = it->path().filename().string();
-    if (QString::fromStdString(entry).compare(want, Qt::CaseInsensitive) != 0) continue;
-    if (!any || entry < found) found = entry;
-    any = true;
+    if (entry != name && QString::fromStdString(entry).compare(want, Qt::CaseInsensitive) == 0)
+      found.push_back(entry);
   }
-  return any;
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::string Append(const std::string& base, const std::string& part) {
+  return base.empty() || base.back() == '/' ? base + part : base + "/" + part;
+}
+
+// Tries the components from `i` on below `base`: the name as written first, then its caseless matches,
+// so that of two folders differing only in case the one holding the rest of the path is taken.
+bool Resolve(const std::string& base, const std::vector<std::string>& parts, size_t i, std::string& out) {
+  while (i < parts.size() && parts[i].empty()) ++i;
+  if (i == parts.size()) {
+    out = base;
+    return true;
+  }
+  const std::string& part = parts[i];
+  std::string exact = Append(base, part);
+  if (Exists(exact) && Resolve(exact, parts, i + 1, out)) return true;
+  if (part == "." || part == "..") return false;
+  for (const std::string& alt : CaselessMatches(base, part))
+    if (Resolve(Append(base, alt), parts, i + 1, out)) return true;
+  return false;
 }
 
 }  // namespace
@@ -58,20 +80,9 @@ std::string ResolvePath(const std::string& path) {
     start = cut + 1;
   }
 
-  // Rebuild from the front; once one component has no match at all, the path does not exist.
-  std::string out = path.front() == '/' ? "/" : "";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const std::string& part = parts[i];
-    if (part.empty()) continue;
-    std::string next = out.empty() || out.back() == '/' ? out + part : out + "/" + part;
-    if (part != "." && part != ".." && !Exists(next)) {
-      std::string found;
-      if (!FindCaseless(out.empty() ? fs::path(".") : fs::path(out), part, found)) return path;
-      next = out.empty() || out.back() == '/' ? out + found : out + "/" + found;
-    }
-    out = next;
-  }
-  if (!path.empty() && path.back() == '/' && (out.empty() || out.back() != '/')) out += '/';
+  std::string out;
+  if (!Resolve(path.front() == '/' ? "/" : "", parts, 0, out)) return path;
+  if (path.back() == '/' && (out.empty() || out.back() != '/')) out += '/';
   return out;
 }
 

@@ -37,9 +37,10 @@ Picture Picture::Load(const std::string& path) {
   if (!FileExists(real)) return Picture();
   QImageReader reader(QString::fromStdString(real));
   reader.setDecideFormatFromContent(true);  // a ".bmp" that holds a JPEG still loads
+  const QByteArray format = reader.format();  // asked before reading: afterwards it reads empty
   QImage img = reader.read();
   // Only icons have see-through pixels; a bitmap or JPEG is drawn opaque whatever its fourth byte holds.
-  if (!img.isNull() && reader.format() != "ico" && reader.format() != "cur")
+  if (!img.isNull() && format != "ico" && format != "cur")
     img = img.convertToFormat(QImage::Format_RGB32);
   return FromQImage(img);
 }

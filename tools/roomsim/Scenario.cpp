@@ -185,10 +185,12 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& err,
     size_t sp = expanded.find_first_of(" \t");
     std::string word = expanded.substr(0, sp);
     std::string rest = sp == std::string::npos ? "" : Trim(expanded.substr(sp + 1));
-    if (word == "set") {
+    if (word == "set" || word == "default") {
       size_t s2 = rest.find_first_of(" \t");
-      if (rest.empty()) return fail("set needs a name");
-      vars[rest.substr(0, s2)] = s2 == std::string::npos ? "" : Trim(rest.substr(s2 + 1));
+      if (rest.empty()) return fail(word + " needs a name");
+      std::string name = rest.substr(0, s2);
+      if (word == "set" || !vars.count(name))
+        vars[name] = s2 == std::string::npos ? "" : Trim(rest.substr(s2 + 1));
       continue;
     }
     Step st;

@@ -25,7 +25,7 @@
 //   text:REST              the rest of the line, encoded to GBK; \n \t \\ and \xHH are escapes
 //
 // `set NAME VALUE` defines a value that later lines use as ${NAME}; --set NAME=VALUE on the command
-// line does the same before the first line.
+// line does the same before the first line; `default NAME VALUE` sets it only when it has no value yet.
 #include <cstdint>
 #include <map>
 #include <string>

@@ -1,0 +1,81 @@
+#pragma once
+// Starting the room simulator and the client program for end-to-end tests.
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "buildconfig.h"
+
+namespace e2e {
+
+inline QString SimProgram() { return QStringLiteral(KOVA_BINARY_DIR "/tools/roomsim/kova-roomsim"); }
+inline QString ClientProgram() { return QStringLiteral(KOVA_STAGE_APP "/kova-client"); }
+
+// One run of the simulator over a scenario text.
+class Sim {
+ public:
+  quint16 port = 0;
+
+  // Writes the scenario, starts the simulator and waits until it listens. False when it does not
+  // (a refused scenario among others; Finish() then gives its exit status).
+  bool Start(const std::string& scenario, QStringList extra = {}) {
+    QString path = dir_.filePath("scenario.txt");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(scenario.data(), static_cast<qint64>(scenario.size()));
+    f.close();
+    return StartFile(path, extra);
+  }
+
+  bool StartFile(const QString& path, QStringList extra = {}) {
+    QStringList args{"--accept-timeout", "20000", "--log", dir_.filePath("wire.log")};
+    args << extra << path;
+    proc_.setProcessChannelMode(QProcess::MergedChannels);
+    proc_.start(SimProgram(), args);
+    if (!proc_.waitForStarted(5000)) return false;
+    // The first line names the port.
+    while (!proc_.canReadLine()) {
+      if (!proc_.waitForReadyRead(5000)) {
+        out_ += proc_.readAll();
+        return false;
+      }
+    }
+    QByteArray line = proc_.readLine();
+    out_ += line;
+    int colon = line.lastIndexOf(':');
+    if (!line.startsWith("roomsim: listening on") || colon < 0) return false;
+    port = static_cast<quint16>(line.mid(colon + 1).trimmed().toUInt());
+    return port != 0;
+  }
+
+  // Waits for the simulator to end; -1 when it had to be killed.
+  int Finish(int ms = 30000) {
+    if (proc_.state() != QProcess::NotRunning && !proc_.waitForFinished(ms)) {
+      proc_.kill();
+      proc_.waitForFinished(2000);
+      out_ += proc_.readAll();
+      return -1;
+    }
+    out_ += proc_.readAll();
+    return proc_.exitStatus() == QProcess::NormalExit ? proc_.exitCode() : -1;
+  }
+
+  std::string Output() const { return out_.toStdString(); }
+  QString WireLog() const { return dir_.filePath("wire.log"); }
+
+  ~Sim() {
+    if (proc_.state() != QProcess::NotRunning) {
+      proc_.kill();
+      proc_.waitForFinished(2000);
+    }
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QProcess proc_;
+  QByteArray out_;
+};
+
+}  // namespace e2e

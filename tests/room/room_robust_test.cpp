@@ -1,0 +1,92 @@
+// Outside input through the router: every room message cut at every length, then a long run of
+// seeded random messages, must neither crash nor put a seat outside the four chairs.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "room_fixture.h"
+
+namespace roomtest {
+namespace {
+
+class RoomRobust : public RoomFixture {
+ protected:
+  void SetUp() override {
+    RoomFixture::SetUp();
+    Seat(0, "me");
+    Seat(1, "甲");
+    Seat(2, "乙");
+    Seat(3, "丙");
+  }
+};
+
+std::vector<Bytes> FullRoomMessages() {
+  return {
+      Msg({130, 0}, Row("看", "甲", "1", "0")),
+      Msg({130, 1}),
+      Msg({130, 2}, Row("甲", "", "1", "1") + "\n" + Row("乙", "", "2", "2")),
+      Msg({130, 3}, "me`甲"),
+      Msg({130, 4}, Row("丁", "", "2500", "6")),
+      Bytes{130, 5, 1},
+      Msg({108, 0}, "甲"),
+      Msg({108, 3}, "乙"),
+      Msg({108, 4}, "看"),
+      Msg({108, 6}, Row("甲", "", "1", "1", "1")),
+      Msg({110, 0}, "丙"),
+      Msg({111, 0}, "1`me`0`1`0`1`0`100`200`50`10`20`5"),
+      Msg({111, 0}, "1`me`0`0`0`0"),
+      Msg({112, 0}, "甲`100`200`50`10`20`5"),
+      Msg({112, 2}, "乙"),
+      Msg({105, 0, 0}, "系统消息"),
+      Bytes{109, 0, 0, 0, 1, 0, 0, 1, 1},
+      Bytes{109, 0, 1, 0, 1, 4, 1, 25, 3, 2, 0, 0, 9, 0, 8, 0, 7, 1, 23, 1, 2, 1, 0, 0, 0, 0,
+            3, 3, 3, 3, 0, 2, 10, 23, 1, 254, 0, 3, 0, 13, 26, 1, 2, 53, 11},
+  };
+}
+
+void ExpectSeatsSane() {
+  for (const PlayerInfo& s : udtSeat) {
+    EXPECT_LE(s.bteOutPai.Count(), 255);
+    EXPECT_LE(s.bteShowPai.Count(), 255);
+  }
+  EXPECT_LT(bteViewChair, 4);
+}
+
+TEST_F(RoomRobust, EveryRoomMessageAtEveryLength) {
+  for (const Bytes& full : FullRoomMessages()) {
+    for (size_t len = 0; len <= full.size(); ++len) {
+      SetUp();
+      RouteRoomServerMsg(Bytes(full.begin(), full.begin() + static_cast<long>(len)));
+    }
+  }
+  ExpectSeatsSane();
+}
+
+TEST_F(RoomRobust, SeededRandomMessages) {
+  std::mt19937 rng(20261215);
+  const uint8_t codes[] = {130, 108, 110, 111, 112, 105, 109, 95, 113, 133, 1, 2, 5, 17, 18, 19, 20, 21, 22};
+  const char* pieces[] = {"`", "甲", "乙", "me", "0", "1", "-1", "6", "99999999999", " ", "\n", "x", "2.5"};
+  for (int i = 0; i < 100000; ++i) {
+    Bytes m;
+    if (rng() % 8 != 0) {
+      m.push_back(codes[rng() % std::size(codes)]);
+      m.push_back(static_cast<uint8_t>(rng() % 8));
+    }
+    if (rng() % 2) {
+      // Text made of pieces the dispatcher splits and compares, sometimes with a bad GBK byte.
+      std::string text;
+      for (int k = static_cast<int>(rng() % 24); k > 0; --k) text += pieces[rng() % std::size(pieces)];
+      Bytes enc;
+      if (BuildMsg(text, enc, 0, {})) m.insert(m.end(), enc.begin(), enc.end());
+      if (rng() % 10 == 0) m.push_back(0xD6);
+    } else {
+      for (int k = static_cast<int>(rng() % 80); k > 0; --k) m.push_back(static_cast<uint8_t>(rng()));
+    }
+    RouteRoomServerMsg(m);
+    if (i % 5000 == 0) SetUp();  // keep some seats filled, so names match now and then
+  }
+  ExpectSeatsSane();
+}
+
+}  // namespace
+}  // namespace roomtest

@@ -118,8 +118,8 @@ class WebView : public QTextBrowser {
     reply_ = nullptr;
     r->deleteLater();
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (r->error() == QNetworkReply::NoError && status >= 300 && status < 400) {
-      QUrl next = url.resolved(r->header(QNetworkRequest::LocationHeader).toUrl());
+    if (status >= 300 && status < 400) {
+      QUrl next = url.resolved(QUrl::fromEncoded(r->rawHeader("Location").trimmed()));
       if (hops < 5 && webScheme(next)) {
         load(next, hops + 1);
         return;

@@ -43,18 +43,23 @@ bool IsSamePai(uint8_t a, uint8_t b) { return kKey[a] == kKey[b]; }
 
 void SortPaiDesc(PaiList& bteCards) {
   const int n = bteCards.Count();
+  if (n < 2) return;
   uint8_t* c = bteCards.v.data();
+  // Each pass carries the running highest card along and leaves the card it displaces behind. The
+  // exchanges are data-dependent and unpredictable, so they are done with a mask, not a branch.
   for (int i = 1; i < n; ++i) {
-    uint8_t ci = c[i];
-    uint8_t ki = kKey[ci];
+    uint32_t ci = c[i];
+    uint32_t ki = kKey[ci];
     for (int j = i + 1; j <= n; ++j) {
-      if (ki < kKey[c[j]]) {
-        c[i] = c[j];
-        c[j] = ci;
-        ci = c[i];
-        ki = kKey[ci];
-      }
+      const uint32_t cj = c[j];
+      const uint32_t kj = kKey[cj];
+      const uint32_t mask = 0u - static_cast<uint32_t>(ki < kj);
+      const uint32_t dc = (ci ^ cj) & mask;
+      c[j] = static_cast<uint8_t>(cj ^ dc);
+      ci ^= dc;
+      ki ^= (ki ^ kj) & mask;
     }
+    c[i] = static_cast<uint8_t>(ci);
   }
 }
 

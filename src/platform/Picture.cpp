@@ -27,8 +27,12 @@ Picture& Picture::operator=(const Picture&) = default;
 Picture Picture::FromQImage(const QImage& image) {
   Picture p;
   if (image.isNull()) return p;
-  // Not premultiplied, so AND and OR see the colours as stored in the file.
-  p.img_ = std::make_shared<const QImage>(image.convertToFormat(QImage::Format_ARGB32));
+  // Not premultiplied, so AND and OR see the colours as stored; both kept formats share one layout, and
+  // keeping them avoids a copy of a whole surface for each snapshot.
+  if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+    p.img_ = std::make_shared<const QImage>(image);
+  else
+    p.img_ = std::make_shared<const QImage>(image.convertToFormat(QImage::Format_ARGB32));
   return p;
 }
 
@@ -49,7 +53,7 @@ Picture Picture::FromPixels(const std::vector<std::uint8_t>& bytes, int w, int h
   if (w <= 0 || h <= 0) return Picture();
   size_t need = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   if (bytes.size() < need) return Picture();
-  QImage img(w, h, QImage::Format_ARGB32);
+  QImage img(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* row = bytes.data() + static_cast<size_t>(bottomUp ? h - 1 - y : y) * w * 4;
     auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));

@@ -51,7 +51,8 @@ class Picture {
   // True when a pixel is see-through (icons); such pixels are skipped by a plain copy.
   bool IsTransparentAt(int x, int y) const;
 
-  // Platform side only: the pixels, ARGB32 (not premultiplied); an empty image for the null picture.
+  // Platform side only: the pixels, RGB32 or ARGB32 (not premultiplied); an empty image for the null
+  // picture.
   const QImage& qimage() const;
   static Picture FromQImage(const QImage& image);
 

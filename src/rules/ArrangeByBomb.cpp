@@ -78,8 +78,8 @@ struct Arranger {
     const int groups = static_cast<int>(starts.size());
     starts.push_back(n + 1);
 
-    // A card given out by a bomb step leaves the first copy of its code still in the hand, which
-    // is the copy in its own group.
+    // A card given out by a bomb step takes the first untaken copy of its code out of the hand
+    // (which copy goes decides the order of the rest); that copy lies in the card's own group.
     auto give = [&](int groupStart, uint8_t code) {
       out.push_back(code);
       for (int j = groupStart; j <= n; ++j)

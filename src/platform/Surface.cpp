@@ -199,6 +199,24 @@ void Surface::Box(int x1, int y1, int x2, int y2, Colour c) {
   Line(x2, y1, x2, y2, c);
 }
 
+void Surface::XorBox(int x1, int y1, int x2, int y2, Colour c) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const QRgb q = ToQRgb(c) & 0xFFFFFFu;
+  auto flip = [&](int x, int y) {
+    if (x >= 0 && y >= 0 && x < Width() && y < Height()) reinterpret_cast<QRgb*>(d_->img.scanLine(y))[x] ^= q;
+  };
+  for (int x = x1; x <= x2; ++x) {
+    flip(x, y1);
+    if (y2 != y1) flip(x, y2);
+  }
+  for (int y = y1 + 1; y < y2; ++y) {
+    flip(x1, y);
+    if (x2 != x1) flip(x2, y);
+  }
+  changed();
+}
+
 void Surface::Line(int x1, int y1, int x2, int y2, Colour c) {
   const QRgb q = ToQRgb(c);
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);

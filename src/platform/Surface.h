@@ -82,6 +82,8 @@ class Surface {
   // Boxes with both corners included, whatever their order.
   void FillBox(int x1, int y1, int x2, int y2, Colour c);
   void Box(int x1, int y1, int x2, int y2, Colour c);  // one-pixel outline
+  // The outline XORed with c, every pixel once: drawn twice it leaves the surface as it was (drag bands).
+  void XorBox(int x1, int y1, int x2, int y2, Colour c);
   // A one-pixel line, both end points included.
   void Line(int x1, int y1, int x2, int y2, Colour c);
 

@@ -40,7 +40,8 @@ Rows Read(const Surface& s) {
 
 // Letters stand for colours so that expected images read as pictures; '.' is the back colour.
 const std::map<char, Colour> kPalette = {{'.', RGB(11, 72, 141)}, {'a', RGB(255, 0, 0)},   {'b', RGB(0, 255, 0)},
-                                         {'c', RGB(0, 0, 255)},   {'d', RGB(255, 255, 0)}, {'#', RGB(0, 0, 0)}};
+                                         {'c', RGB(0, 0, 255)},   {'d', RGB(255, 255, 0)}, {'#', RGB(0, 0, 0)},
+                                         {'x', RGB(244, 183, 114)}};  // the back colour inverted
 
 Rows FromText(const std::vector<std::string>& text) {
   Rows rows;
@@ -183,6 +184,10 @@ TEST(SurfaceShapes, BoxesAndLinesIncludeBothEnds) {
       {"filled box past the edges", [](Surface& s) { s.FillBox(-3, 2, 9, 9, ink); },
        {"......", "......", "######", "######"}},
       {"outline", [](Surface& s) { s.Box(1, 0, 5, 3, ink); }, {".#####", ".#...#", ".#...#", ".#####"}},
+      {"two-pixel XOR band is filled once", [](Surface& s) { s.XorBox(2, 0, 3, 3, 0xFFFFFF); },
+       {"..xx..", "..xx..", "..xx..", "..xx.."}},
+      {"XOR outline drawn twice vanishes", [](Surface& s) { s.XorBox(0, 0, 5, 3, 0x123456); s.XorBox(5, 3, 0, 0, 0x123456); },
+       {"......", "......", "......", "......"}},
   };
   for (const Case& c : cases) {
     Surface s(6, 4, kPalette.at('.'));

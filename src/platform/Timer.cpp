@@ -24,7 +24,9 @@ void Timer::SetInterval(int ms) {
   apply();
 }
 
+// Switching on a timer that already runs keeps its current interval going.
 void Timer::SetEnabled(bool on) {
+  if (on == enabled_) return;
   enabled_ = on;
   apply();
 }

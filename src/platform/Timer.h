@@ -1,6 +1,7 @@
 #pragma once
 // A timer of a form: interval in milliseconds, on or off, a Tag text and a tick handler. An interval of
-// 0 never ticks. Switching it on (or changing the interval while on) starts a fresh interval.
+// 0 never ticks. Switching it on (or changing the interval while on) starts a fresh interval; switching on
+// a timer that is already on changes nothing.
 #include <functional>
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "platform/App.h"
 #include "rules/GameData.h"
+#include "shared/MsgBox.h"
 #include "shared/modPublicDefine.h"
 #include "shared/vb.h"
 #include "startup/CommandLine.h"
@@ -24,6 +25,7 @@ int KovaMain(int argc, char** argv) {
 
   // Fixed order: the message boxes take their icon folder from the lobby path set here first.
   InitPublicDefine();
+  InitMsgObjects();
   InitGameData();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "buildconfig.h"
 #include "platform/SystemBox.h"
 #include "rules/GameData.h"
+#include "shared/MsgBox.h"
 #include "shared/modPublicDefine.h"
 #include "startup/CommandLine.h"
 #include "startup/Main.h"
@@ -102,6 +103,7 @@ TEST(Launch, StoresArgumentsAndInitialises) {
     SCOPED_TRACE(c.scoreMode);
     udtSeat[1].strUserName = "old";
     bteShowPos = {1, 1, 1, 1};
+    strLobbyPath.clear();
     platform::SystemBoxRecorder boxes;
     EXPECT_EQ(Launch(Lobby(KOVA_LAUNCH_TOKEN, c.scoreMode)), 0);
     EXPECT_TRUE(boxes.calls.empty());
@@ -116,6 +118,7 @@ TEST(Launch, StoresArgumentsAndInitialises) {
     EXPECT_EQ(bteShowPos, (std::array<uint8_t, 4>{0, 0, 0, 0}));
     EXPECT_FALSE(strAppPath.empty());
     EXPECT_EQ(strAppPath.back(), '/');
+    EXPECT_EQ(strResPath, strLobbyPath + "res/") << "the box registry follows the lobby folder set before it";
   }
 }
 

@@ -332,8 +332,16 @@ void PictureBox::SetAutoRedraw(bool on) { p_->autoRedraw = on; }
 bool PictureBox::AutoRedraw() const { return p_->autoRedraw; }
 void PictureBox::Cls() { p_->canvas.Cls(); }
 void PictureBox::Refresh() {
-  p_->needPaint = true;
-  if (QWidget* w = widget(); w && w->isVisible()) w->repaint();
+  if (!p_->autoRedraw && Paint && !p_->inPaint) {
+    p_->inPaint = true;
+    QPointer<QWidget> self = widget();
+    auto paint = Paint;
+    paint();
+    if (!self) return;
+    p_->inPaint = false;
+  }
+  p_->needPaint = false;
+  if (QWidget* w = widget()) w->update();
 }
 void PictureBox::ApplyColours() {
   Control::ApplyColours();

@@ -83,9 +83,16 @@ Form::~Form() {
 
 Surface& Form::Canvas() { return f_->canvas; }
 
+static void ApplyFlags(QWidget* w, const Form::Impl& f);
+
 void Form::SetCaption(const std::string& text) {
+  bool titleChanges = f_->caption.empty() != text.empty();
   f_->caption = text;
-  if (QWidget* w = widget()) w->setWindowTitle(QString::fromStdString(text));
+  QWidget* w = widget();
+  if (!w) return;
+  w->setWindowTitle(QString::fromStdString(text));
+  // Without a control box, whether the window has a title bar follows the caption.
+  if (titleChanges && !f_->controlBox && f_->border != BorderStyle::None) ApplyFlags(w, *f_);
 }
 std::string Form::Caption() const { return f_->caption; }
 
@@ -213,7 +220,8 @@ void Form::Show() {
   if (!f_->loaded) f_->needPaint = true;
   f_->loaded = true;
   w->show();
-  w->raise();
+  // The headless platform has no stacking; asking it only prints a warning.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
   w->activateWindow();
 }
 
@@ -251,10 +259,16 @@ void Form::Hide() {
 bool Form::Loaded() const { return f_->loaded; }
 
 void Form::Refresh() {
-  f_->needPaint = true;
-  if (QWidget* w = widget()) {
-    if (w->isVisible()) w->repaint();
+  if (!f_->autoRedraw && Paint && !f_->inPaint) {
+    f_->inPaint = true;
+    std::weak_ptr<int> alive = f_->alive;
+    auto paint = Paint;
+    paint();
+    if (alive.expired()) return;
+    f_->inPaint = false;
   }
+  f_->needPaint = false;
+  if (QWidget* w = widget()) w->update();
 }
 
 WindowState Form::GetWindowState() const {

@@ -24,6 +24,9 @@ void snapToKey(QImage& img, bool blackKey) {
   }
 }
 
+// Drawing stays clear of the frame's border: the compression's fringe must not reach the corners.
+bool inside(const QPointF& q, int w, int h) { return q.x() >= 10 && q.y() >= 10 && q.x() <= w - 10 && q.y() <= h - 10; }
+
 QPainterPath starShape(const QPointF& c, double outer, double inner, int points, double turn, Noise* jag) {
   QPainterPath s;
   for (int i = 0; i < 2 * points; ++i) {
@@ -43,7 +46,7 @@ QImage blast(int frame) {
   QImage img = canvas(W, H, Qt::black);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
-  const QPointF c(W / 2.0, H / 2.0 + 4);
+  const QPointF c(W / 2.0, H / 2.0);
   const double t = frame / 8.0;  // 0 .. 1
   Noise n(101 + frame * 7);
   const double R = 18 + 48 * std::sqrt(t);
@@ -75,6 +78,7 @@ QImage blast(int frame) {
     const double ang = n.unit() * 2 * M_PI;
     const double d = R * (0.9 + 0.7 * n.unit()) * (0.6 + t);
     const QPointF q = c + QPointF(std::cos(ang) * d, std::sin(ang) * d * 0.8);
+    if (!inside(q, W, H)) continue;
     p.setBrush(k % 3 ? QColor(255, 200, 60) : QColor(255, 250, 200));
     p.drawEllipse(q, 2.2, 2.2);
   }
@@ -91,7 +95,7 @@ QImage burst(int frame) {
   p.setRenderHint(QPainter::Antialiasing, true);
   const QPointF c(W / 2.0, H / 2.0);
   const double t = frame / 14.0;
-  const double R = 8 + 30 * std::sin(std::min(1.0, t * 1.4) * M_PI / 2);
+  const double R = 8 + 22 * std::sin(std::min(1.0, t * 1.4) * M_PI / 2);
   const QColor ray[4] = {QColor(220, 20, 60), QColor(240, 150, 0), QColor(150, 30, 190), QColor(20, 120, 220)};
   for (int k = 0; k < 16; ++k) {
     const double a = k * M_PI / 8 + t * 0.6;
@@ -144,8 +148,8 @@ QImage rocket(int frame) {
     p.drawEllipse(QPointF(cx, headY), 6, 7);
   } else {
     const double b = (t - 0.6) / 0.4;  // burst
-    const QPointF c(cx, 34);
-    const double R = 10 + 26 * std::sqrt(b);
+    const QPointF c(cx, 40);
+    const double R = 10 + 14 * std::sqrt(b);
     QRadialGradient g(c, R);
     g.setColorAt(0, QColor(255, 255, 210));
     g.setColorAt(0.5, QColor(255, 190, 40));
@@ -157,6 +161,7 @@ QImage rocket(int frame) {
     for (int k = 0; k < 16; ++k) {
       const double a = k * M_PI / 8;
       const QPointF q = c + QPointF(std::cos(a) * R * 1.15, std::sin(a) * R * 1.15 + b * 12);
+      if (!inside(q, W, H)) continue;
       p.setBrush(k % 2 ? QColor(255, 220, 80) : QColor(255, 120, 60));
       p.drawEllipse(q, 2.3, 2.3);
     }
@@ -165,6 +170,7 @@ QImage rocket(int frame) {
   p.setPen(Qt::NoPen);
   for (int k = 0; k < 10; ++k) {
     const QPointF q(cx + (n.unit() - 0.5) * 40, headY + n.unit() * (H - headY));
+    if (!inside(q, W, H)) continue;
     p.setBrush(QColor(255, 210, 90));
     p.drawEllipse(q, 1.8, 1.8);
   }

@@ -22,7 +22,7 @@ class SplitterWidget : public QWidget {
     if (e->button() != Qt::LeftButton || dragging_) return;
     dragging_ = true;
     grabY_ = e->position().toPoint().y();
-    raise(owner_->BeginMove);
+    if (owner_) raise(owner_->BeginMove);
   }
 
   void mouseMoveEvent(QMouseEvent* e) override {
@@ -36,11 +36,12 @@ class SplitterWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton || !dragging_) return;
     dragging_ = false;
-    raise(owner_->Moved);
+    if (owner_) raise(owner_->Moved);
   }
 
  private:
   void raise(const std::function<void()>& event) {
+    if (!owner_) return;
     auto copy = event;
     if (copy) copy();
   }
@@ -52,20 +53,17 @@ class SplitterWidget : public QWidget {
 HSplitterBar::HSplitterBar(QWidget* parent)
     : Control(new SplitterWidget(parent)), bar_(static_cast<SplitterWidget*>(widget())) {
   bar_->owner_ = this;
-  SetBackColor(color_);
+  SetBackColor(RGB(250, 250, 250));
 }
 
-HSplitterBar::~HSplitterBar() = default;
+// The widget goes with the control, or earlier with its window; it never calls a control that is gone.
+HSplitterBar::~HSplitterBar() {
+  if (widget()) bar_->owner_ = nullptr;
+}
 
 void HSplitterBar::Move(int left, int top, int width) { Control::Move(left, top, width, Height()); }
 void HSplitterBar::SetTop(int top) { Control::Move(Left(), top); }
 void HSplitterBar::SetHeight(int height) { SetSize(Width(), height); }
 
-void HSplitterBar::SetBackColor(Colour c) {
-  color_ = c;
-  QPalette p = bar_->palette();
-  p.setColor(QPalette::Window, QColor(ColourRed(c), ColourGreen(c), ColourBlue(c)));
-  bar_->setPalette(p);
-}
 
 }  // namespace platform

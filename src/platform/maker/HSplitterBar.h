@@ -21,15 +21,13 @@ class HSplitterBar : public Control {
   void SetTop(int top);
   void SetHeight(int height);
 
-  Colour BackColor() const { return color_; }
-  void SetBackColor(Colour c);
+  // Colour: the base's SetBackColor.
 
   std::function<void()> BeginMove;
   std::function<void()> Moved;
 
  private:
   SplitterWidget* bar_;
-  Colour color_ = RGB(250, 250, 250);
 };
 
 }  // namespace platform

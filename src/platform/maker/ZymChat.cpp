@@ -71,14 +71,21 @@ TeoChat::TeoChat(QWidget* parent) : Control(makeFrame(parent)) {
   rebuildChoice();
 }
 
-TeoChat::~TeoChat() = default;
+// The widget goes with the control, or earlier with its window; it never calls a control that is gone.
+TeoChat::~TeoChat() {
+  if (!widget()) return;
+  QObject::disconnect(send_, nullptr, widget(), nullptr);
+  QObject::disconnect(input_, nullptr, widget(), nullptr);
+}
 
 std::string TeoChat::ToUserName() const {
+  if (!widget()) return kEveryone;
   QString t = to_->currentText();
   return t.isEmpty() ? std::string(kEveryone) : t.toStdString();
 }
 
 void TeoChat::SetToUserName(const std::string& name) {
+  if (!widget()) return;
   if (name.empty() || name == kEveryone) {
     to_->setCurrentIndex(0);
     return;
@@ -91,20 +98,24 @@ void TeoChat::SetToUserName(const std::string& name) {
 }
 
 void TeoChat::Init() {
+  if (!widget()) return;
   std::string keep = ToUserName();
   view_->clear();
   rebuildChoice();
   SetToUserName(keep);
 }
 
-void TeoChat::SetShowTitle(bool on) { titleLabel_->setVisible(on); }
+void TeoChat::SetShowTitle(bool on) {
+  if (widget()) titleLabel_->setVisible(on);
+}
 
 void TeoChat::SetTitle(const std::string& title) {
   title_ = title;
-  titleLabel_->setText(QString::fromStdString(title));
+  if (widget()) titleLabel_->setText(QString::fromStdString(title));
 }
 
 void TeoChat::rebuildChoice() {
+  if (!widget()) return;
   QString current = to_->currentText();
   to_->blockSignals(true);
   to_->clear();
@@ -135,6 +146,7 @@ void TeoChat::ClearUsers() {
 }
 
 void TeoChat::append(const std::string& text, const std::string& colour, int size, bool bold) {
+  if (!widget()) return;
   QTextCharFormat fmt;
   fmt.setForeground(QColor(QString::fromStdString(validColour(colour) ? colour : std::string("#000000"))));
   fmt.setFontPointSize(size);
@@ -167,6 +179,7 @@ void TeoChat::ShowChat(const std::string& from, const std::string& to, const std
 }
 
 void TeoChat::SendTyped() {
+  if (!widget()) return;
   std::string msg = input_->text().toStdString();
   if (input_->text().trimmed().isEmpty()) return;
   for (char& c : msg)
@@ -188,6 +201,6 @@ void TeoChat::SendTyped() {
   if (cb) cb(texts);
 }
 
-std::string TeoChat::HistoryText() const { return view_->toPlainText().toStdString(); }
+std::string TeoChat::HistoryText() const { return widget() ? view_->toPlainText().toStdString() : std::string(); }
 
 }  // namespace platform

@@ -22,13 +22,14 @@ class ZymListTable : public QTableWidget {
   void mousePressEvent(QMouseEvent* e) override {
     QTableWidget::mousePressEvent(e);
     int row = rowAt(e->position().toPoint().y());
-    if (row < 0) return;
+    if (row < 0 || !owner_) return;
     if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
       owner_->clicked(row, e->button() == Qt::RightButton);
   }
 
  private:
   FrmZymListGm* owner_;
+  friend class FrmZymListGm;
 };
 
 namespace {
@@ -67,9 +68,12 @@ FrmZymListGm::FrmZymListGm(QWidget* parent) : Control(makeFrame(parent)) {
   SetHeadForeColor(headFore_);
 }
 
-FrmZymListGm::~FrmZymListGm() = default;
+// The widget goes with the control, or earlier with its window; it never calls a control that is gone.
+FrmZymListGm::~FrmZymListGm() {
+  if (widget()) table_->owner_ = nullptr;
+}
 
-QTableWidget* FrmZymListGm::table() const { return table_; }
+QTableWidget* FrmZymListGm::table() const { return widget() ? table_ : nullptr; }
 
 void FrmZymListGm::SetMyUserName(const std::string& name) {
   myName_ = name;
@@ -78,6 +82,7 @@ void FrmZymListGm::SetMyUserName(const std::string& name) {
 
 void FrmZymListGm::SetHeadBackColor(Colour c) {
   headBack_ = c;
+  if (!widget()) return;
   QPalette p = titleLabel_->palette();
   p.setColor(QPalette::Window, toQColor(c));
   titleLabel_->setPalette(p);
@@ -85,6 +90,7 @@ void FrmZymListGm::SetHeadBackColor(Colour c) {
 
 void FrmZymListGm::SetHeadForeColor(Colour c) {
   headFore_ = c;
+  if (!widget()) return;
   QPalette p = titleLabel_->palette();
   p.setColor(QPalette::WindowText, toQColor(c));
   titleLabel_->setPalette(p);
@@ -92,12 +98,13 @@ void FrmZymListGm::SetHeadForeColor(Colour c) {
 
 void FrmZymListGm::SetRowPadding(int pixels) {
   padding_ = std::clamp(pixels, 0, 40);
+  if (!widget()) return;
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 2 * padding_);
 }
 
 void FrmZymListGm::SetTitle(const std::string& title) {
   title_ = title;
-  titleLabel_->setText(QString::fromStdString(title));
+  if (widget()) titleLabel_->setText(QString::fromStdString(title));
 }
 
 void FrmZymListGm::SetScoreCaption(const std::string& caption) {
@@ -108,7 +115,7 @@ void FrmZymListGm::SetScoreCaption(const std::string& caption) {
 void FrmZymListGm::SetColumns(const std::string& names, int shown) {
   columns_ = maker::SplitFields(names);
   shown_ = std::clamp(shown, 0, static_cast<int>(columns_.size()));
-  table_->setColumnCount(shown_);
+  if (widget()) table_->setColumnCount(shown_);
   refreshHeader();
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r) fillRow(r, maker::SplitFields(rows_[r]));
   SetColumnWidths("");
@@ -120,6 +127,7 @@ void FrmZymListGm::SetColumnWidths(const std::string& widths) {
     for (const auto& f : maker::SplitFields(widths))
       widths_.push_back(static_cast<int>(vb::ValRounded(f, 0, 2000)));
   }
+  if (!widget()) return;
   for (int c = 0; c < shown_ && c < static_cast<int>(widths_.size()); ++c) table_->setColumnWidth(c, widths_[c]);
 }
 
@@ -151,6 +159,7 @@ std::string FrmZymListGm::LevelName(std::int64_t v) const {
 }
 
 void FrmZymListGm::refreshHeader() {
+  if (!widget()) return;
   for (int c = 0; c < shown_; ++c) {
     std::string t = columns_[c];
     if (c == 2 && !scoreCaption_.empty()) t = scoreCaption_;
@@ -166,11 +175,13 @@ void FrmZymListGm::refreshHeader() {
 int FrmZymListGm::ShownColumns() const { return shown_; }
 
 std::string FrmZymListGm::ColumnTitle(int column) const {
+  if (!widget()) return std::string();
   auto* item = table_->horizontalHeaderItem(column);
   return item ? item->text().toStdString() : std::string();
 }
 
 void FrmZymListGm::fillRow(int r, const std::vector<std::string>& fields) {
+  if (!widget()) return;
   int levelCol = 3;
   for (int c = 0; c < shown_; ++c)
     if (columns_[c] == kLevelColumn) levelCol = c;
@@ -211,7 +222,7 @@ void FrmZymListGm::AddRow(const std::string& row) {
   if (r < 0) {
     r = static_cast<int>(rows_.size());
     rows_.push_back(row);
-    table_->insertRow(r);
+    if (widget()) table_->insertRow(r);
   } else {
     rows_[r] = row;
   }
@@ -223,12 +234,12 @@ void FrmZymListGm::DelRow(const std::string& name) {
   int r = findRow(name);
   if (r < 0) return;
   rows_.erase(rows_.begin() + r);
-  table_->removeRow(r);
+  if (widget()) table_->removeRow(r);
 }
 
 void FrmZymListGm::Clear() {
   rows_.clear();
-  table_->setRowCount(0);
+  if (widget()) table_->setRowCount(0);
 }
 
 void FrmZymListGm::LoadAll(const std::string& text) {
@@ -245,7 +256,7 @@ void FrmZymListGm::LoadAll(const std::string& text) {
       if (r < 0) {
         r = static_cast<int>(rows_.size());
         rows_.push_back(row);
-        table_->insertRow(r);
+        if (widget()) table_->insertRow(r);
       } else {
         rows_[r] = row;
       }
@@ -275,6 +286,7 @@ std::vector<std::string> FrmZymListGm::Names() const {
 }
 
 std::string FrmZymListGm::CellText(int row, int column) const {
+  if (!widget()) return std::string();
   auto* item = table_->item(row, column);
   return item ? item->text().toStdString() : std::string();
 }

@@ -44,7 +44,9 @@ class SckClientCore : public QObject {
     QObject::connect(sock_, &QTcpSocket::errorOccurred, this,
                      [this](QAbstractSocket::SocketError e) { onError(e); });
     timeout_.start(std::max<std::int32_t>(1, std::min<std::int32_t>(seconds, 24 * 3600)) * 1000);
+    inConnect_ = true;
     sock_->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+    inConnect_ = false;
   }
 
   bool send(const std::uint8_t* data, std::size_t n) {
@@ -114,6 +116,15 @@ class SckClientCore : public QObject {
   }
 
   void fail() {
+    if (inConnect_) {
+      // The caller of Connect hears of the failure only after the call has returned.
+      ended_ = true;
+      QTimer::singleShot(0, this, [this] {
+        dropSocket();
+        raise(owner_->Failed);
+      });
+      return;
+    }
     ended_ = true;
     dropSocket();
     buf_.clear();
@@ -205,6 +216,7 @@ class SckClientCore : public QObject {
   bool ended_ = false;
   bool posted_ = false;
   bool violation_ = false;
+  bool inConnect_ = false;
 };
 
 namespace {

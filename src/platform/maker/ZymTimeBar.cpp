@@ -56,6 +56,7 @@ class TimeBarWidget : public QWidget {
  private:
   // Calls one event; false when the run changed (stopped, restarted) or the control went away inside it.
   bool raise(const std::function<void()>& event) {
+    if (!owner_) return false;
     if (!event) return true;
     auto copy = event;
     const unsigned run = run_;
@@ -64,12 +65,12 @@ class TimeBarWidget : public QWidget {
     copy();
     if (!self) return false;
     busy_ = false;
-    return run == run_;
+    return run == run_ && owner_;
   }
 
   void step() {
     update();
-    if (!running_ || busy_) return;
+    if (!running_ || busy_ || !owner_) return;
     if (seconds_ <= 0) {
       stop();
       raise(owner_->TimeOut);
@@ -101,14 +102,23 @@ ZymTimeBar::ZymTimeBar(QWidget* parent)
   bar_->owner_ = this;
 }
 
-ZymTimeBar::~ZymTimeBar() = default;
+// The widget goes with the control, or earlier with its window; it never calls a control that is gone.
+ZymTimeBar::~ZymTimeBar() {
+  if (!widget()) return;
+  bar_->stop();
+  bar_->owner_ = nullptr;
+}
 
 void ZymTimeBar::Move(int left, int top, int width) { Control::Move(left, top, width, Height()); }
 
-void ZymTimeBar::Start(std::int32_t seconds, std::int32_t warn) { bar_->start(seconds, warn); }
-void ZymTimeBar::Stop() { bar_->stop(); }
-bool ZymTimeBar::Running() const { return bar_->running_; }
-std::int32_t ZymTimeBar::Seconds() const { return bar_->seconds_; }
-std::int32_t ZymTimeBar::Ticks() const { return bar_->ticks_; }
+void ZymTimeBar::Start(std::int32_t seconds, std::int32_t warn) {
+  if (widget()) bar_->start(seconds, warn);
+}
+void ZymTimeBar::Stop() {
+  if (widget()) bar_->stop();
+}
+bool ZymTimeBar::Running() const { return widget() && bar_->running_; }
+std::int32_t ZymTimeBar::Seconds() const { return widget() ? bar_->seconds_ : 0; }
+std::int32_t ZymTimeBar::Ticks() const { return widget() ? bar_->ticks_ : 0; }
 
 }  // namespace platform

@@ -81,6 +81,7 @@ class WebView : public QTextBrowser {
     abort();
     clear();
     document()->clear();
+    if (!owner_) return;
     if (!webScheme(url)) {
       finished(false);
       return;
@@ -114,7 +115,7 @@ class WebView : public QTextBrowser {
 
  private:
   void done(QNetworkReply* r, const QUrl& url, int hops) {
-    if (r != reply_) return;
+    if (r != reply_ || !owner_) return;
     reply_ = nullptr;
     r->deleteLater();
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -156,6 +157,7 @@ class WebView : public QTextBrowser {
       clear();
       base_ = QUrl();
     }
+    if (!owner_) return;
     auto cb = owner_->Loaded;
     if (cb) cb(ok);
   }
@@ -171,19 +173,26 @@ ZymWebMain::ZymWebMain(QWidget* parent)
   SetBorderStyle(0);
 }
 
-ZymWebMain::~ZymWebMain() { view_->abort(); }
+// The widget goes with the control, or earlier with its window; it never calls a control that is gone.
+ZymWebMain::~ZymWebMain() {
+  if (!widget()) return;
+  view_->abort();
+  view_->owner_ = nullptr;
+}
 
 void ZymWebMain::SetBorderStyle(int style) {
   border_ = style;
+  if (!widget()) return;
   view_->setFrameShape(style == 0 ? QFrame::NoFrame : QFrame::Box);
   view_->setLineWidth(1);
 }
 
 void ZymWebMain::SetUrl(const std::string& url) {
   url_ = url;
+  if (!widget()) return;
   view_->load(QUrl(QString::fromStdString(url), QUrl::StrictMode), 0);
 }
 
-std::string ZymWebMain::PlainText() const { return view_->toPlainText().toStdString(); }
+std::string ZymWebMain::PlainText() const { return widget() ? view_->toPlainText().toStdString() : std::string(); }
 
 }  // namespace platform

@@ -130,7 +130,8 @@ bool tableSheet(const Writer& w, const QString& file) {
   blit(t, 15 + 52 + 120, 15, load(w, "Res/TimeBarEnd.bmp"));
   {
     QPainter q(&t);
-    q.fillRect(QRect(67, 15, 120, 16), QColor(40, 200, 80));
+    q.fillRect(QRect(67, 15, 120, 12), QColor(20, 30, 60));
+    q.fillRect(QRect(67, 16, 90, 10), QColor(60, 200, 80));
     q.setPen(QColor(255, 255, 0));
     q.setFont(cjkFont(12, true));
     q.drawText(60, 42, "27");

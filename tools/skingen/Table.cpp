@@ -82,7 +82,9 @@ QImage corner() {  // the top-right corner: the rail turns round a quarter circl
   const double R = 11;
   for (int y = 0; y < 18; ++y)
     for (int x = 0; x < 18; ++x) {
-      const double fromRight = 17.5 - x, fromTop = y + 0.5;
+      // The piece ends one column short of the table's edge (it is drawn from W - 19), so its last column
+      // is the rail's second ring, in line with the edge pieces beside it.
+      const double fromRight = 18.5 - x, fromTop = y + 0.5;
       double d;
       if (fromRight < R && fromTop < R)
         d = R - std::hypot(R - fromRight, R - fromTop);
@@ -296,14 +298,15 @@ QImage turnClock() {
   return out;
 }
 
-constexpr int kBarH = 16;
+// As high as the time bar that lies between the two pieces.
+constexpr int kBarH = 12;
 
 QImage timeBarHead() {
   QImage img = canvas(52, kBarH, kTable);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, true);
   QPainterPath cap;
-  cap.addRoundedRect(QRectF(0.5, 0.5, 70, kBarH - 1), 7.5, 7.5);
+  cap.addRoundedRect(QRectF(0.5, 0.5, 70, kBarH - 1), 5.5, 5.5);
   QLinearGradient g(0, 0, 0, kBarH);
   g.setColorAt(0, QColor(255, 240, 170));
   g.setColorAt(1, QColor(206, 148, 36));
@@ -313,10 +316,10 @@ QImage timeBarHead() {
   // A small stopwatch and the word for time.
   p.setBrush(Qt::white);
   p.setPen(QPen(QColor(110, 50, 0), 1.2));
-  p.drawEllipse(QPointF(9.5, 8.5), 5, 5);
-  p.drawLine(QPointF(9.5, 8.5), QPointF(9.5, 5.2));
-  p.drawLine(QPointF(9.5, 8.5), QPointF(11.8, 9.6));
-  drawLabel(p, QRectF(16, 0, 34, kBarH), QString::fromUtf8("时间"), cjkFont(11, true), QColor(100, 40, 0));
+  p.drawEllipse(QPointF(8.5, 6), 3.8, 3.8);
+  p.drawLine(QPointF(8.5, 6), QPointF(8.5, 3.6));
+  p.drawLine(QPointF(8.5, 6), QPointF(10.3, 6.8));
+  drawLabel(p, QRectF(14, 0, 36, kBarH), QString::fromUtf8("时间"), cjkFont(10, true), QColor(100, 40, 0));
   return img;
 }
 
@@ -329,7 +332,7 @@ QImage timeBarEnd() {
   g.setColorAt(1, QColor(206, 148, 36));
   p.setPen(QPen(QColor(110, 70, 10), 1));
   p.setBrush(g);
-  p.drawRoundedRect(QRectF(-8, 0.5, 15.5, kBarH - 1), 7.5, 7.5);
+  p.drawRoundedRect(QRectF(-8, 0.5, 15.5, kBarH - 1), 5.5, 5.5);
   return img;
 }
 

@@ -161,7 +161,8 @@ static void QueueMask(Form* form, Form::Impl* f) {
     }
     const QImage& img = f->canvas.qimage();
     QRgb key = qRgb(ColourRed(f->key), ColourGreen(f->key), ColourBlue(f->key));
-    QImage m = img.createMaskFromColor(key, Qt::MaskOutColor);
+    // This mode clears the key pixels' bits; the region of a bitmap is its set bits.
+    QImage m = img.createMaskFromColor(key, Qt::MaskInColor);
     QRegion r(QBitmap::fromImage(m));
     // Controls show wherever they stand; only the window's own key-coloured pixels vanish.
     for (QObject* o : w->children())

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
+#include <QBuffer>
+#include <QImage>
 #include <QTcpSocket>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,4 +120,31 @@ TEST(WebView, ShowsHttpPagesWithoutScriptsAndIsBlankOtherwise) {
     loops += p == "/loop";
   }
   EXPECT_LE(loops, 6);
+}
+
+TEST(WebView, FetchesThePagesHttpImagesButNoLocalOnes) {
+  HttpPeer peer;
+  QImage red(3, 2, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray png;
+  QBuffer out(&png);
+  out.open(QIODevice::WriteOnly);
+  red.save(&out, "PNG");
+  peer.answers["/adv/pic.png"] = HttpPeer::Reply("200 OK", "Content-Type: image/png\r\n", png);
+  peer.answers["/adv/ga.htm"] =
+      HttpPeer::Reply("200 OK", "Content-Type: text/html\r\n",
+                      "<p>ad</p><img src=\"pic.png\"><img src=\"file:///etc/hostname\"><img src=\"ftp://x/y.png\">");
+  ZymWebMain web;
+  web.Move(0, 0, 200, 100);
+  web.SetVisible(true);
+  bool loaded = false;
+  web.Loaded = [&](bool ok) { loaded = ok; };
+  web.SetUrl(peer.Url("/adv/ga.htm"));
+  ASSERT_TRUE(WaitUntil([&] { return loaded; }));
+  QTextDocument* doc = web.view()->document();
+  ASSERT_TRUE(WaitUntil([&] { return doc->resource(QTextDocument::ImageResource, QUrl("pic.png")).isValid(); }));
+  EXPECT_EQ(qvariant_cast<QImage>(doc->resource(QTextDocument::ImageResource, QUrl("pic.png"))).size(), QSize(3, 2));
+  RunEventsFor(100);
+  EXPECT_FALSE(doc->resource(QTextDocument::ImageResource, QUrl("file:///etc/hostname")).isValid());
+  EXPECT_EQ(peer.asked, (std::vector<std::string>{"/adv/ga.htm", "/adv/pic.png"}));
 }

@@ -3,10 +3,16 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
 #include <QPointer>
+#include <QSet>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <functional>
 #include <QTimer>
 #include <QUrl>
 #include <iconv.h>
@@ -62,9 +68,27 @@ QString decodePage(const QByteArray& body, const QString& contentType) {
 
 }  // namespace
 
+// A document that never loads anything by itself: the stock one reads local files for any name that
+// its view does not answer.
+class SafeDocument : public QTextDocument {
+ public:
+  SafeDocument(QObject* parent, std::function<void(const QUrl&)> fetch)
+      : QTextDocument(parent), fetch_(std::move(fetch)) {}
+
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override {
+    if (type == QTextDocument::ImageResource && fetch_) fetch_(name);
+    return QVariant();
+  }
+
+ private:
+  std::function<void(const QUrl&)> fetch_;
+};
+
 class WebView : public QTextBrowser {
  public:
   explicit WebView(QWidget* parent) : QTextBrowser(parent) {
+    setDocument(new SafeDocument(this, [this](const QUrl& name) { fetchImage(name); }));
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
@@ -101,6 +125,15 @@ class WebView : public QTextBrowser {
   }
 
   void abort() {
+    ++page_;
+    asked_.clear();
+    for (const auto& r : images_)
+      if (r) {
+        r->disconnect(this);
+        r->abort();
+        r->deleteLater();
+      }
+    images_.clear();
     if (!reply_) return;
     QNetworkReply* r = reply_;
     reply_ = nullptr;
@@ -110,8 +143,47 @@ class WebView : public QTextBrowser {
   }
 
  protected:
-  // Nothing the page names is fetched for it: no images, style sheets or local files.
   QVariant loadResource(int, const QUrl&) override { return QVariant(); }
+
+ public:
+  // Only the page's http(s) images are fetched, later and each once; style sheets, local files and
+  // every other scheme never are.
+  void fetchImage(const QUrl& name) {
+    if (!owner_) return;
+    const QUrl target = base_.resolved(name);
+    if (!webScheme(target) || asked_.contains(name) || asked_.size() >= kMaxImages) return;
+    asked_.insert(name);
+    QNetworkRequest req(target);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    req.setMaximumRedirectsAllowed(3);
+    req.setTransferTimeout(owner_->TimeoutMs);
+    QNetworkReply* r = net_.get(req);
+    images_.append(r);
+    const long long cap = owner_->MaxBytes;
+    QObject::connect(r, &QNetworkReply::downloadProgress, r, [r, cap](qint64 got, qint64 total) {
+      if (got > cap || total > cap) r->abort();
+    });
+    QTimer::singleShot(owner_->TimeoutMs, r, [r] { r->abort(); });
+    const unsigned page = page_;
+    QObject::connect(r, &QNetworkReply::finished, this, [this, r, name, page] {
+      images_.removeAll(r);
+      r->deleteLater();
+      // Redirects to other schemes end here as errors.
+      if (page != page_ || r->error() != QNetworkReply::NoError || !webScheme(r->url())) return;
+      QByteArray data = r->readAll();
+      QBuffer buf(&data);
+      QImageReader reader(&buf);
+      const QSize size = reader.size();  // from the header, before any pixel is decoded
+      if (!size.isValid() || size.width() > 4096 || size.height() > 4096) return;
+      QImage img = reader.read();
+      if (img.isNull()) return;
+      document()->addResource(QTextDocument::ImageResource, name, img);
+      document()->markContentsDirty(0, document()->characterCount());
+      viewport()->update();
+    });
+  }
+
+ private:
 
  private:
   void done(QNetworkReply* r, const QUrl& url, int hops) {
@@ -162,7 +234,11 @@ class WebView : public QTextBrowser {
     if (cb) cb(ok);
   }
 
+  static constexpr int kMaxImages = 32;
   QNetworkAccessManager net_;
+  QSet<QUrl> asked_;
+  QList<QPointer<QNetworkReply>> images_;
+  unsigned page_ = 0;
   QPointer<QNetworkReply> reply_;
   QUrl base_;
 };
@@ -192,6 +268,8 @@ void ZymWebMain::SetUrl(const std::string& url) {
   if (!widget()) return;
   view_->load(QUrl(QString::fromStdString(url), QUrl::StrictMode), 0);
 }
+
+QTextBrowser* ZymWebMain::view() const { return widget() ? view_ : nullptr; }
 
 std::string ZymWebMain::PlainText() const { return widget() ? view_->toPlainText().toStdString() : std::string(); }
 

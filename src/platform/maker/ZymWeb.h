@@ -7,6 +7,8 @@
 
 #include "platform/Control.h"
 
+class QTextBrowser;
+
 namespace platform {
 
 class WebView;
@@ -33,6 +35,7 @@ class ZymWebMain : public Control {
 
   // The shown text as plain text ("" when blank).
   std::string PlainText() const;
+  QTextBrowser* view() const;
 
  private:
   friend class WebView;

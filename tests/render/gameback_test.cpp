@@ -273,6 +273,30 @@ TEST_F(GameBackTest, SeatPanelsDrawPictureNameMarkerAndHandAtTheChairsScreenPosi
   PaintSeatUser(7);  // beyond the four chairs: nothing, no fault
 }
 
+TEST_F(GameBackTest, FullRepaintDrawsSeatsOnlyWithSomebodyShownAtTheBottom) {
+  WriteFullSkin();
+  QImage icon(32, 32, QImage::Format_ARGB32);
+  icon.fill(qRgb(0, 255, 0));
+  ASSERT_TRUE(icon.save(QString::fromStdString(strLobbyPath) + "UserRes/LargeUser/1.ico", "ICO"));
+  frmGameMain& f = GameMain();
+  platform::Surface& t = Table(1000, 700);
+  udtSeat[0].strUserName = "Ann";
+  udtSeat[0].lngIconNo = 0;
+  bteShowPos = {2, 3, 0, 1};
+
+  strViewUserName.clear();
+  f.picGameBack_Paint();
+  EXPECT_EQ(t.Point(490, 664), lngGameBackColor) << "no seat while nobody is shown at the bottom";
+  EXPECT_EQ(t.Point(0, 0), TopAt(0, 0)) << "the background is drawn";
+  EXPECT_TRUE(blnTableDrawn);
+
+  strViewUserName = "Ann";
+  f.picGameBack_Paint();
+  EXPECT_EQ(t.Point(490, 664), RGB(0, 255, 0));
+  EXPECT_TRUE(blnTableDrawn);
+  strViewUserName.clear();
+}
+
 TEST(PrintWrapTextTest, LinesHoldEightHalfWidthUnits) {
   struct Case {
     std::string text;

@@ -374,41 +374,23 @@ int PopupMenu::AddItem(const std::string& caption) {
 void PopupMenu::Clear() { items_.clear(); }
 int PopupMenu::Count() const { return static_cast<int>(items_.size()); }
 
-#define KOVA_ITEM(i) \
-  if ((i) < 0 || (i) >= Count()) return
+// Out-of-range indexes change nothing and read as an empty, disabled item.
 void PopupMenu::SetCaption(int i, const std::string& c) {
-  KOVA_ITEM(i);
-  items_[i].caption = c;
+  if (i >= 0 && i < Count()) items_[i].caption = c;
 }
-std::string PopupMenu::Caption(int i) const {
-  KOVA_ITEM(i) {};
-  return items_[i].caption;
-}
+std::string PopupMenu::Caption(int i) const { return i >= 0 && i < Count() ? items_[i].caption : std::string(); }
 void PopupMenu::SetItemEnabled(int i, bool on) {
-  KOVA_ITEM(i);
-  items_[i].enabled = on;
+  if (i >= 0 && i < Count()) items_[i].enabled = on;
 }
-bool PopupMenu::ItemEnabled(int i) const {
-  KOVA_ITEM(i) false;
-  return items_[i].enabled;
-}
+bool PopupMenu::ItemEnabled(int i) const { return i >= 0 && i < Count() && items_[i].enabled; }
 void PopupMenu::SetItemChecked(int i, bool on) {
-  KOVA_ITEM(i);
-  items_[i].checked = on;
+  if (i >= 0 && i < Count()) items_[i].checked = on;
 }
-bool PopupMenu::ItemChecked(int i) const {
-  KOVA_ITEM(i) false;
-  return items_[i].checked;
-}
+bool PopupMenu::ItemChecked(int i) const { return i >= 0 && i < Count() && items_[i].checked; }
 void PopupMenu::SetItemVisible(int i, bool on) {
-  KOVA_ITEM(i);
-  items_[i].visible = on;
+  if (i >= 0 && i < Count()) items_[i].visible = on;
 }
-bool PopupMenu::ItemVisible(int i) const {
-  KOVA_ITEM(i) false;
-  return items_[i].visible;
-}
-#undef KOVA_ITEM
+bool PopupMenu::ItemVisible(int i) const { return i >= 0 && i < Count() && items_[i].visible; }
 
 void PopupMenu::Popup(Control* owner) {
   int chosen = -1;

@@ -54,6 +54,8 @@ frmMsg::frmMsg() : labNote(this) {
   Resize = [this] { Form_Resize(); };
   Paint = [this] { Form_Paint(); };
   Unload = [this](int& cancel) { Form_Unload(cancel); };
+  // No system menu: the system's close command does nothing; only a button or the program closes a box.
+  SysCommandClose = [] {};
 }
 
 frmMsg::~frmMsg() = default;

@@ -155,6 +155,8 @@ TEST_F(MsgBoxTest, LayoutOfEachType) {
       EXPECT_FALSE(ShowMsgBox(0, nullptr, c.type, "<b>a & b</b>", "标题", 10, "确定", "取消", true));
       check();
       ASSERT_NE(Box(0), nullptr) << "a notice stays open";
+      Box(0)->widget()->close();  // the system's close command
+      ASSERT_NE(Box(0), nullptr) << "only the program closes a notice";
       Box(0)->tmrDelay_Timer();
       EXPECT_FALSE(Box(0)->tmrDelay.Enabled());
       UnloadMsgObjects(0);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdint>
 #include <memory>
@@ -277,4 +281,37 @@ TEST(SocketControl, HandlerMayDestroyTheControl) {
     ASSERT_TRUE(WaitUntil([&] { return !client.sock; }));
     RunEventsFor(200);
   }
+}
+
+TEST(SocketControl, ConnectThatHangsTimesOut) {
+  // A listener with a full accept queue leaves further connects waiting for an answer.
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(fd, 0), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  const int port = ntohs(a.sin_port);
+  std::vector<std::unique_ptr<QTcpSocket>> fillers;
+  for (int i = 0; i < 3; ++i) {
+    fillers.push_back(std::make_unique<QTcpSocket>());
+    fillers.back()->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+  }
+  RunEventsFor(300);
+  Client client;
+  QElapsedTimer t;
+  t.start();
+  client.sock->Connect("127.0.0.1", port, 1);
+  ASSERT_TRUE(WaitUntil([&] { return client.failed + client.connected > 0; }, 5000));
+  if (client.connected) {
+    ::close(fd);
+    GTEST_SKIP() << "this system answered the connect; nothing hangs here";
+  }
+  EXPECT_GE(t.elapsed(), 900);
+  EXPECT_LE(t.elapsed(), 2500);
+  RunEventsFor(100);
+  EXPECT_EQ(client.failed, 1);
+  ::close(fd);
 }

@@ -15,7 +15,8 @@ class SckClientCore : public QObject {
  public:
   explicit SckClientCore(ZymSckClientMain* owner) : owner_(owner), alive_(std::make_shared<bool>(true)) {
     timeout_.setSingleShot(true);
-    QObject::connect(&timeout_, &QTimer::timeout, this, [this] { onTimeout(); });
+    // Queued, so a handler that destroys the control does not run inside the timer's own signal.
+    QObject::connect(&timeout_, &QTimer::timeout, this, [this] { onTimeout(); }, Qt::QueuedConnection);
   }
 
   ~SckClientCore() override {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -103,6 +104,13 @@ TEST_F(MsgBoxTest, CountdownPressesTheDefaultButton) {
     EXPECT_EQ(otherBefore, otherAfter) << "only the default button counts";
     EXPECT_EQ(Box(0), nullptr) << "the slot is free again";
   }
+}
+
+TEST_F(MsgBoxTest, ZeroSecondsClosesAtTheFirstRealTick) {
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_TRUE(ShowMsgBox(0, nullptr, MsgBoxTypeOk, "note", "t", 0, "确定", "", true));
+  EXPECT_GE(clock.elapsed(), 990);
 }
 
 TEST_F(MsgBoxTest, LayoutOfEachType) {

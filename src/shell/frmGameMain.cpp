@@ -56,7 +56,9 @@ frmGameMain::frmGameMain()
   imgLogo.SetPicture(platform::BuiltinLogo());
   imgLogo.Move(25, 6);
   imgNetBreak.SetPicture(platform::BuiltinNetBreak());
-  famGameBack.SetBorder(false);
+  picSplitter.SetMouseIcon(platform::BuiltinSplitterCursor(), platform::kSplitterCursorHotX,
+                           platform::kSplitterCursorHotY);
+  picSplitter.SetMousePointer(platform::MousePointer::Custom);
   cmdStart.SetCaption("开始");
   WireEvents();
 }
@@ -128,6 +130,8 @@ void frmGameMain::Form_Load() {
   HSplitterBar1.SetHeight(5);
   lngChatTop = HSplitterBar.Height() + lngAdvTop + kAdvPaneHeight + 4;
 
+  // The table frame draws no border: the table surface is as large as the frame.
+  famGameBack.SetBorder(false);
   picGameBack.SetAutoRedraw(true);
   lngGameBackColor = platform::RGB(11, 72, 141);
   picGameBack.SetBackColor(lngGameBackColor);

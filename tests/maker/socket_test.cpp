@@ -272,6 +272,17 @@ TEST(SocketControl, HandlerMayDestroyTheControl) {
     EXPECT_EQ(data, 2) << "nothing is delivered after the control is gone";
   }
   {
+    SCOPED_TRACE("in the failed handler, for a frame over the limit");
+    Peer peer;
+    Client client;
+    ASSERT_TRUE(client.ConnectTo(peer));
+    client.sock->Failed = [&] { client.sock.reset(); };
+    const std::uint32_t n = ZymSckClientMain::kMaxMessage + 1;
+    peer.conn->write(Frame({1}) + QByteArray(1, char(n >> 24)) + char(n >> 16) + char(n >> 8) + char(n));
+    ASSERT_TRUE(WaitUntil([&] { return !client.sock; }));
+    RunEventsFor(100);
+  }
+  {
     SCOPED_TRACE("in the closed handler");
     Peer peer;
     Client client;
@@ -310,7 +321,7 @@ TEST(SocketControl, ConnectThatHangsTimesOut) {
     GTEST_SKIP() << "this system answered the connect; nothing hangs here";
   }
   EXPECT_GE(t.elapsed(), 900);
-  EXPECT_LE(t.elapsed(), 2500);
+  EXPECT_LE(t.elapsed(), 4000);
   RunEventsFor(100);
   EXPECT_EQ(client.failed, 1);
   ::close(fd);

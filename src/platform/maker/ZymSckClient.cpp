@@ -192,8 +192,9 @@ class SckClientCore : public QObject {
       auto msg = popFrame();
       if (violation_) {
         violation_ = false;
+        std::shared_ptr<bool> alive = alive_;  // the failed handler may destroy this object
         fail();
-        return *alive_;
+        return *alive;
       }
       if (!msg) return true;
       if (hasWholeFrame() && !posted_) {

@@ -51,12 +51,12 @@ struct Peer {
   }
   int port() const { return server.serverPort(); }
 
-  // Writes in pieces of the given sizes (cycled), letting the client read between pieces.
-  void WriteSplit(const QByteArray& data, const std::vector<int>& pieces) {
+  // Writes in chunks of the given sizes (cycled), letting the client read between chunks.
+  void WriteSplit(const QByteArray& data, const std::vector<int>& chunks) {
     qsizetype at = 0;
     std::size_t k = 0;
     while (at < data.size()) {
-      qsizetype n = std::min<qsizetype>(pieces[k++ % pieces.size()], data.size() - at);
+      qsizetype n = std::min<qsizetype>(chunks[k++ % chunks.size()], data.size() - at);
       conn->write(data.constData() + at, n);
       conn->flush();
       at += n;
@@ -103,11 +103,11 @@ const std::vector<Bytes> kSizes = {Pattern(1, 3), Pattern(64 * 1024, 5), Pattern
 TEST(SocketControl, MessagesArriveWholeFromServerHoweverTcpCutsThem) {
   struct Case {
     const char* name;
-    std::vector<int> pieces;
+    std::vector<int> chunks;
   };
   const Case cases[] = {
-      {"byte by byte through the length field, then small pieces", {1, 1, 1, 2, 3, 517}},
-      {"pieces of 4093 bytes", {4093}},
+      {"byte by byte through the length field, then small chunks", {1, 1, 1, 2, 3, 517}},
+      {"chunks of 4093 bytes", {4093}},
       {"length field split 3 + 1", {3, 1, 65536}},
   };
   for (const auto& c : cases) {
@@ -117,7 +117,7 @@ TEST(SocketControl, MessagesArriveWholeFromServerHoweverTcpCutsThem) {
     ASSERT_TRUE(client.ConnectTo(peer));
     QByteArray all;
     for (const auto& m : kSizes) all += Frame(m);
-    peer.WriteSplit(all, c.pieces);
+    peer.WriteSplit(all, c.chunks);
     ASSERT_TRUE(WaitUntil([&] { return client.got.size() >= kSizes.size(); }, 20000));
     RunEventsFor(50);
     ASSERT_EQ(client.got.size(), kSizes.size());

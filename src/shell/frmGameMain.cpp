@@ -30,7 +30,15 @@ constexpr int kCaptionHeight = 35;
 constexpr int kSplitterWidth = 12;
 constexpr int kAdvPaneHeight = 182;
 
-std::unique_ptr<frmGameMain> g_frmGameMain;
+// The window's widgets cannot outlive the application object: a window still held when the
+// program's statics go after it is left to the process's end instead.
+struct MainWindowHolder {
+  std::unique_ptr<frmGameMain> p;
+  ~MainWindowHolder() {
+    if (!platform::AppExists()) (void)p.release();
+  }
+};
+MainWindowHolder g_frmGameMain;
 
 // The screen's size in pixels: its size in twips over the twips per pixel of that axis.
 int ScreenWidthPixels() { return platform::Screen::Width() / platform::Screen::TwipsPerPixelX(); }
@@ -365,17 +373,17 @@ void frmGameMain::ZymSckClient_Close() { RoomSocketEnded(); }
 void frmGameMain::ZymSckClient_Error() { RoomSocketEnded(); }
 
 frmGameMain& GameMain() {
-  if (!g_frmGameMain) {
-    g_frmGameMain = std::make_unique<frmGameMain>();
-    g_frmGameMain->SetQuitOnUnload(true);
-    g_frmGameMain->Form_Load();
+  if (!g_frmGameMain.p) {
+    g_frmGameMain.p = std::make_unique<frmGameMain>();
+    g_frmGameMain.p->SetQuitOnUnload(true);
+    g_frmGameMain.p->Form_Load();
   }
-  return *g_frmGameMain;
+  return *g_frmGameMain.p;
 }
 
-frmGameMain* GameMainLoaded() { return g_frmGameMain.get(); }
+frmGameMain* GameMainLoaded() { return g_frmGameMain.p.get(); }
 
-void ReleaseGameMain() { g_frmGameMain.reset(); }
+void ReleaseGameMain() { g_frmGameMain.p.reset(); }
 
 int RunGameMainWindow() {
   frmGameMain& f = GameMain();

@@ -117,7 +117,10 @@ void PaintSeatUser(uint8_t bteChair) {
   if (!seat.strUserName.empty()) {
     const std::string file = SeatPictureFile(seat.lngIconNo);
     if (!platform::FileExists(file)) return;
-    if (platform::Picture icon = platform::Picture::Load(file)) t->PaintPicture(icon, pic.x, pic.y);
+    // A picture that does not load counts as missing: no name either.
+    const platform::Picture icon = platform::Picture::Load(file);
+    if (!icon) return;
+    t->PaintPicture(icon, pic.x, pic.y);
     t->CurrentX = name.x;
     t->CurrentY = name.y;
     if (p == ShowPos::Left || p == ShowPos::Right)

@@ -240,6 +240,13 @@ TEST_F(GameBackTest, SeatPanelsDrawPictureNameMarkerAndHandAtTheChairsScreenPosi
   udtSeat[1].blnHandUp = true;
   udtSeat[2].strUserName = "NoPicture";
   udtSeat[2].lngIconNo = 7;  // 8.ico does not exist
+  udtSeat[3].strUserName = "Broken";
+  udtSeat[3].lngIconNo = 8;  // 9.ico is no picture
+  {
+    QFile broken(QString::fromStdString(strLobbyPath) + "UserRes/LargeUser/9.ico");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not an icon");
+  }
 
   t.Clear(kPaper);
   for (uint8_t c = 0; c < 4; ++c) {
@@ -258,6 +265,7 @@ TEST_F(GameBackTest, SeatPanelsDrawPictureNameMarkerAndHandAtTheChairsScreenPosi
   EXPECT_GT(whiteIn(519, 666, 560, 690), 0) << "name printed at the bottom seat's name point";
   EXPECT_EQ(whiteIn(930, 300, 999, 400), 0) << "no picture, so no name for the right seat";
   EXPECT_EQ(t.Point(950, 304), kPaper);
+  EXPECT_EQ(whiteIn(480, 0, 560, 60), 0) << "an unreadable picture counts as missing: no name at the top seat";
   auto notPaperIn = [&](int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y <= y1; ++y)

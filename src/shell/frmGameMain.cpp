@@ -67,7 +67,7 @@ frmGameMain::frmGameMain()
   picSplitter.SetMouseIcon(platform::BuiltinSplitterCursor(), platform::kSplitterCursorHotX,
                            platform::kSplitterCursorHotY);
   picSplitter.SetMousePointer(platform::MousePointer::Custom);
-  cmdStart.SetCaption("开始");
+  cmdStart.SetCaption("可以开始");
   WireEvents();
 }
 

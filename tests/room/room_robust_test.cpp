@@ -5,14 +5,27 @@
 #include <random>
 
 #include "room_fixture.h"
+#include "shared/MsgBox.h"
+#include "shell/frmGameMain.h"
 
 namespace roomtest {
 namespace {
 
+// With the main window loaded, so the list, the chat, the painters and the boxes take the input too.
 class RoomRobust : public RoomFixture {
  protected:
+  static void SetUpTestSuite() {
+    InitMsgObjects();
+    GameMain().Show();
+  }
+  static void TearDownTestSuite() {
+    UnloadMsgObjects(0);
+    ReleaseGameMain();
+    blnExiting = false;
+  }
   void SetUp() override {
     RoomFixture::SetUp();
+    UnloadMsgObjects(0);
     Seat(0, "me");
     Seat(1, "甲");
     Seat(2, "乙");

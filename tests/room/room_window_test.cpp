@@ -1,12 +1,18 @@
 // The room dispatcher with the main window loaded: what the user list, the chat pane and the
 // message boxes show, and the connection's login and end over real TCP.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include "platform/Form.h"
+#include "platform/Sound.h"
+#include "room/PlayGameSound.h"
 #include "room_fixture.h"
 #include "shared/MsgBox.h"
 #include "shell/frmGameMain.h"
@@ -228,6 +234,73 @@ TEST_F(RoomWindow, RefusedConnectionUnloadsTheWindow) {
   t.start();
   while (w->Loaded() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_FALSE(w->Loaded());
+}
+
+}  // namespace
+}  // namespace roomtest
+
+namespace roomtest {
+namespace {
+
+// A second of silence as 8-bit mono PCM.
+void WriteWave(const std::string& path) {
+  const uint32_t rate = 8000, n = 8000;
+  std::string w = "RIFF";
+  auto u32 = [&](uint32_t v) { for (int k = 0; k < 4; ++k) w += static_cast<char>(v >> (8 * k)); };
+  auto u16 = [&](uint16_t v) { for (int k = 0; k < 2; ++k) w += static_cast<char>(v >> (8 * k)); };
+  u32(36 + n);
+  w += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate);
+  u16(1);
+  u16(8);
+  w += "data";
+  u32(n);
+  w.append(n, static_cast<char>(128));
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(w.data(), static_cast<qint64>(w.size()));
+}
+
+TEST_F(RoomWindow, SpectatorSoundsOnlyWhileTheWindowShowsAndSoundIsOn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  strAppPath = dir.path().toStdString() + "/";
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("Res/Sound")));
+  WriteWave(strAppPath + "Res/Sound/PangGuanIn.wav");
+  WriteWave(strAppPath + "Res/Sound/PangGuanOut.wav");
+  if (!platform::SoundDeviceAvailable()) GTEST_SKIP() << "no audio device, not even the dummy one";
+
+  struct Case {
+    const char* what;
+    bool shown;
+    bool minimised;
+    uint8_t soundOn;
+    bool plays;
+  } cases[] = {
+      {"shown, sound on", true, false, 1, true},
+      {"sound off", true, false, 0, false},
+      {"hidden", false, false, 1, false},
+      {"minimised", true, true, 1, false},
+  };
+  for (const Case& c : cases) {
+    platform::StopSound();
+    if (c.shown) w->Show(); else w->Hide();
+    w->SetWindowState(c.minimised ? platform::WindowState::Minimized : platform::WindowState::Normal);
+    bteSoundOn = c.soundOn;
+    DoRoomMsg(Msg({130, 0}, Row("看", "甲", "3", "1")));
+    EXPECT_EQ(platform::SoundPlaying(), c.plays) << c.what << " (in)";
+    platform::StopSound();
+    DoRoomMsg(Msg({108, 4}, "看"));
+    EXPECT_EQ(platform::SoundPlaying(), c.plays) << c.what << " (out)";
+  }
+  platform::StopSound();
+  bteSoundOn = 1;
+  EXPECT_EQ(GameSoundFile(8), strAppPath + "Res/Sound/PangGuanIn.wav");
+  EXPECT_EQ(GameSoundFile(10), "");
 }
 
 }  // namespace

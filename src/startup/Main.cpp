@@ -8,7 +8,7 @@
 #include "startup/CommandLine.h"
 #include "startup/LaunchCheck.h"
 
-int KovaMain(int argc, char** argv) {
+int KovaStartUp(int& argc, char** argv) {
   // Split before the application object exists: it would take Qt's own options out of argv.
   varArgs = SplitCommandLine(JoinArguments(argc, argv));
   if (argc > 0 && argv && argv[0]) SetProgramFileHint(argv[0]);
@@ -29,3 +29,5 @@ int KovaMain(int argc, char** argv) {
   InitGameData();
   return 0;
 }
+
+int KovaMain(int& argc, char** argv) { return KovaStartUp(argc, argv); }

@@ -16,15 +16,16 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// Runs the entry as the lobby would start it; callers hold a box recorder so nothing is shown.
-int Launch(const Args& words) {
+// Runs the entry (or only its start-up steps, which open no window) as the lobby would start it;
+// callers hold a box recorder so nothing is shown.
+int Launch(const Args& words, int (*entry)(int&, char**) = KovaMain) {
   std::vector<std::string> storage{"/opt/lobby/KOVA/kova-client"};
   storage.insert(storage.end(), words.begin(), words.end());
   std::vector<char*> argv;
   for (std::string& s : storage) argv.push_back(s.data());
   argv.push_back(nullptr);
   int argc = static_cast<int>(storage.size());
-  return KovaMain(argc, argv.data());
+  return entry(argc, argv.data());
 }
 
 Args Lobby(const std::string& token, const std::string& scoreMode = "1") {
@@ -105,7 +106,7 @@ TEST(Launch, StoresArgumentsAndInitialises) {
     bteShowPos = {1, 1, 1, 1};
     strLobbyPath.clear();
     platform::SystemBoxRecorder boxes;
-    EXPECT_EQ(Launch(Lobby(KOVA_LAUNCH_TOKEN, c.scoreMode)), 0);
+    EXPECT_EQ(Launch(Lobby(KOVA_LAUNCH_TOKEN, c.scoreMode), KovaStartUp), 0);
     EXPECT_TRUE(boxes.calls.empty());
     EXPECT_EQ(bteScoreMode, c.stored);
     EXPECT_EQ(strRoomServerIP, "127.0.0.1");

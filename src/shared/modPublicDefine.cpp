@@ -1,10 +1,9 @@
 #include "shared/modPublicDefine.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "rules/GameData.h"
@@ -106,12 +105,12 @@ void ParseLevelInfo(const std::string& strText) {
   size_t pos = 0;
   while (true) {
     size_t end = strText.find('`', pos);
-    std::string_view piece(strText.data() + pos, (end == std::string::npos ? strText.size() : end) - pos);
+    std::string_view entry(strText.data() + pos, (end == std::string::npos ? strText.size() : end) - pos);
     LevelInfo info;
-    size_t us = piece.find('_');
-    info.strLevelName = std::string(piece.substr(0, us));
+    size_t us = entry.find('_');
+    info.strLevelName = std::string(entry.substr(0, us));
     if (us != std::string_view::npos) {
-      double v = vb::RoundHalfEven(vb::Val(piece.substr(us + 1)));
+      double v = vb::RoundHalfEven(vb::Val(entry.substr(us + 1)));
       if (std::isfinite(v) && v >= INT32_MIN && v <= INT32_MAX) info.lngMinValue = static_cast<int32_t>(v);
     }
     levels.push_back(std::move(info));

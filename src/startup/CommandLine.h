@@ -7,7 +7,7 @@
 // Launch arguments from index 1; index 0 holds nothing; the last index is the count found.
 extern std::vector<std::string> varArgs;
 
-// Splits the arguments part of a command line (without the program's path). Runs of blanks and tabs
+// Splits the arguments of a command line (without the program's path). Runs of blanks and tabs
 // count as one, quotes mean nothing; the walk stops on reaching an eleventh word.
 std::vector<std::string> SplitCommandLine(std::string_view strCommandLine);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "shared/vb.h"
 
 TEST(Vb, ValReadsLeadingNumber) {
@@ -11,9 +13,12 @@ TEST(Vb, ValReadsLeadingNumber) {
 }
 
 TEST(Vb, RoundsHalfToEvenAndClamps) {
-  EXPECT_EQ(vb::ValRounded("2.5", 0, 255), 2);
-  EXPECT_EQ(vb::ValRounded("3.5", 0, 255), 4);
-  EXPECT_EQ(vb::ValRounded("1.6", 0, 255), 2);
-  EXPECT_EQ(vb::ValRounded("300", 0, 255), 255);
-  EXPECT_EQ(vb::ValRounded("-1", 0, 255), 0);
+  struct Case { std::string text; int64_t lo, hi, value; };
+  const Case cases[] = {
+      {"2.5", 0, 255, 2},   {"3.5", 0, 255, 4},  {"1.6", 0, 255, 2},  {"-2.5", -9, 9, -2},
+      {"300", 0, 255, 255}, {"-1", 0, 255, 0},   {"x", 5, 9, 5},
+      // Too many digits for a double: still clamped, never undefined.
+      {std::string(400, '9'), 0, 255, 255}, {"-" + std::string(400, '9'), -7, 7, -7},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vb::ValRounded(c.text, c.lo, c.hi), c.value) << c.text.substr(0, 8);
 }

@@ -78,10 +78,11 @@ int RunDemo(Wire& wire, const RunOptions& opt, const std::string& me) {
   Bytes login0 = Msg({130, 0}, "500`KOVA`0"), login1 = Msg({130, 0}, "500`KOVA`1");
   std::printf("demo: login %s\n", m == login0 || m == login1 ? "accepted" : ("unexpected: " + Hex(m)).c_str());
 
-  std::string list;
-  for (int chair = 0; chair < 4; ++chair) list += (chair ? "\n" : "") + DemoUserRow(chair, me, chair != 0);
+  // Each user enters on their own, the client first, so every seat is taken by the room's own
+  // step for an arriving user.
   io.Send(Msg({130, 3}, me + "`" + me));
-  io.Send(Msg({130, 2}, list));
+  io.Send(Msg({130, 2}));
+  for (int chair = 0; chair < 4; ++chair) io.Send(Msg({130, 4}, DemoUserRow(chair, me, chair != 0)));
   io.Send(Msg({105, 0, 0}, "欢迎来到模拟房间：三位模拟玩家已就座并举手，等你开始。"));
   io.Send(Bytes{109, 0, 0, 0, 0, 1, 1, 1, 0});
   // Six fields, not being set up: the table waits for its players to start.

@@ -2,10 +2,9 @@
 
 #include <climits>
 #include <cmath>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
+#include "platform/App.h"
 #include "rules/GameData.h"
 #include "shared/vb.h"
 
@@ -40,33 +39,6 @@ const std::vector<std::string> kMemberKindNames{"普通用户", "普通会员", 
 std::vector<std::string> varMemberKindName = kMemberKindNames;
 std::vector<LevelInfo> udtLevel;
 
-namespace {
-
-std::string& ProgramFileHint() {
-  static std::string s;
-  return s;
-}
-
-// The folder of the running program, from the kernel's link first and the start command second.
-std::string ProgramFolder() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) {
-    const std::string& hint = ProgramFileHint();
-    if (!hint.empty()) exe = std::filesystem::absolute(hint, ec);
-    if (ec) exe.clear();
-  }
-  if (exe.empty()) {
-    exe = std::filesystem::current_path(ec) / "program";
-    if (ec) return "/";
-  }
-  return exe.parent_path().string();
-}
-
-}  // namespace
-
-void SetProgramFileHint(const std::string& strArgv0) { ProgramFileHint() = strArgv0; }
-
 std::string LobbyFolderOf(const std::string& strAppFolder) {
   if (strAppFolder.empty()) return strAppFolder;
   std::string head = strAppFolder.substr(0, strAppFolder.size() - 1);
@@ -75,8 +47,7 @@ std::string LobbyFolderOf(const std::string& strAppFolder) {
 }
 
 void InitPublicDefine() {
-  strAppPath = ProgramFolder();
-  if (strAppPath.empty() || strAppPath.back() != '/') strAppPath += '/';
+  strAppPath = platform::AppPath();
   strLobbyPath = LobbyFolderOf(strAppPath);
 
   bteShowPos.fill(0);

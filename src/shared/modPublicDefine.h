@@ -53,8 +53,6 @@ extern std::vector<std::string> varMemberKindName;
 // The level table.
 extern std::vector<LevelInfo> udtLevel;
 
-// Where the program was started from (argv[0]); used only when the kernel cannot tell its file.
-void SetProgramFileHint(const std::string& strArgv0);
 // The lobby folder for a program folder ending in "/": its parent with "/"; the root stands for itself.
 std::string LobbyFolderOf(const std::string& strAppFolder);
 // (Re)initialises the shared state; launch settings and blnExiting keep their values.

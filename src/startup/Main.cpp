@@ -11,7 +11,6 @@
 int KovaStartUp(int& argc, char** argv) {
   // Split before the application object exists: it would take Qt's own options out of argv.
   varArgs = SplitCommandLine(JoinArguments(argc, argv));
-  if (argc > 0 && argv && argv[0]) SetProgramFileHint(argv[0]);
 
   platform::AppInit(argc, argv);
   if (int error = CheckLaunch(varArgs); error != 0) return error;

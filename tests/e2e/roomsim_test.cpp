@@ -23,15 +23,26 @@ QByteArray Frame(const QByteArray& body) {
 
 QByteArray Login(char option) { return QByteArray("\x82\x00", 2) + "500`KOVA`" + option; }
 
-// Reads one frame from the simulator, its length prefix included.
-QByteArray ReadRawFrame(QTcpSocket& s) {
-  QByteArray got;
-  while (got.size() < 4 && s.waitForReadyRead(5000)) got += s.readAll();
-  if (got.size() < 4) return got;
-  quint32 n = (quint8(got[0]) << 24) | (quint8(got[1]) << 16) | (quint8(got[2]) << 8) | quint8(got[3]);
-  while (static_cast<quint32>(got.size()) < 4 + n && s.waitForReadyRead(5000)) got += s.readAll();
-  return got;
-}
+// Reads the simulator's frames one at a time, each with its length prefix; bytes of the next frame
+// stay for the next call.
+struct FrameReader {
+  QTcpSocket& s;
+  QByteArray buf;
+  QByteArray Next() {
+    for (;;) {
+      if (buf.size() >= 4) {
+        quint32 n = (quint8(buf[0]) << 24) | (quint8(buf[1]) << 16) | (quint8(buf[2]) << 8) | quint8(buf[3]);
+        if (static_cast<quint32>(buf.size()) >= 4 + n) {
+          QByteArray f = buf.left(static_cast<int>(4 + n));
+          buf.remove(0, static_cast<int>(4 + n));
+          return f;
+        }
+      }
+      if (!s.waitForReadyRead(5000)) return buf;
+      buf += s.readAll();
+    }
+  }
+};
 
 struct VerdictCase {
   const char* what;
@@ -95,9 +106,46 @@ TEST(RoomSim, PutsLengthPrefixedGbkOnTheWire) {
     QTcpSocket s;
     s.connectToHost("127.0.0.1", sim.port);
     ASSERT_TRUE(s.waitForConnected(5000));
-    EXPECT_EQ(ReadRawFrame(s).toHex(' '), Frame(c.body).toHex(' ')) << c.line;
+    FrameReader r{s, {}};
+    EXPECT_EQ(r.Next().toHex(' '), Frame(c.body).toHex(' ')) << c.line;
     EXPECT_EQ(sim.Finish(), 0) << sim.Output();
   }
+}
+
+// The demo seats the client at chair 0 with three users, then answers a raised hand and relays chat.
+TEST(RoomSim, DemoSeatsTheClientAndAnswersTheTable) {
+  QProcess demo;
+  demo.setProcessChannelMode(QProcess::MergedChannels);
+  demo.start(e2e::SimProgram(), {"--demo", "--user", "p1"});
+  ASSERT_TRUE(demo.waitForStarted(5000));
+  ASSERT_TRUE(demo.waitForReadyRead(5000));
+  QByteArray line = demo.readLine();
+  const quint16 port = static_cast<quint16>(line.mid(line.lastIndexOf(':') + 1).trimmed().toUInt());
+  QTcpSocket s;
+  s.connectToHost("127.0.0.1", port);
+  ASSERT_TRUE(s.waitForConnected(5000));
+  s.write(Frame(Login('0')));
+  FrameReader r{s, {}};
+  auto body = [&]() { return r.Next().mid(4); };
+  EXPECT_EQ(body(), QByteArray("\x82\x03" "p1`p1", 7));
+  EXPECT_EQ(body(), QByteArray("\x82\x02", 2));
+  for (int chair = 0; chair < 4; ++chair) {
+    QList<QByteArray> f = body().mid(2).split('`');
+    ASSERT_EQ(f.size(), 16) << chair;
+    EXPECT_EQ(f[13].toInt(), chair);
+    EXPECT_EQ(f[14], chair == 0 ? "0" : "1");  // the others are ready
+    if (chair == 0) EXPECT_EQ(f[0], "p1");
+  }
+  EXPECT_EQ(body().left(1), QByteArray("\x69"));
+  EXPECT_EQ(body(), QByteArray("\x6d\x00\x00\x00\x00\x01\x01\x01\x00", 9));
+  EXPECT_EQ(body().left(1), QByteArray("\x6f"));
+  s.write(Frame(QByteArray("\x70\x01" "p1", 4)));
+  EXPECT_EQ(body(), QByteArray("\x70\x00" "p1", 4));
+  s.write(Frame(QByteArray("\x01" "a`b", 4)));
+  EXPECT_EQ(body(), QByteArray("\x01" "a`b", 4));
+  s.disconnectFromHost();
+  ASSERT_TRUE(demo.waitForFinished(10000));
+  EXPECT_EQ(demo.exitCode(), 0) << demo.readAll().toStdString();
 }
 
 TEST(RoomSim, RefusesBadScenarios) {

@@ -1,5 +1,7 @@
 #include "shared/PublicTools.h"
 
+#include <chrono>
+
 #include "platform/EventLoop.h"
 #include "shared/modPublicDefine.h"
 
@@ -16,9 +18,10 @@ void PumpEventsCheckExit() {
 
 void WaitMs(int32_t lngMs) {
   if (lngMs <= 0) return;
-  uint32_t t0 = platform::TickCount();
+  // One clock for the whole wait: a second, coarser reading could end it up to a millisecond early.
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + milliseconds(lngMs);
   // The first poll runs before any sleep, so a wait begun while closing ends the program at once.
   PumpEventsCheckExit();
-  uint32_t spent = platform::TickCount() - t0;  // modulo 2^32, as the tick counter wraps
-  platform::RunEventsFor(static_cast<int64_t>(lngMs) - static_cast<int64_t>(spent), ExitIfClosing);
+  platform::RunEventsFor(ceil<milliseconds>(deadline - steady_clock::now()).count(), ExitIfClosing);
 }

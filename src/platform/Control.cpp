@@ -78,20 +78,6 @@ void Control::SetToolTipText(const std::string& text) {
 }
 std::string Control::ToolTipText() const { return d_->tip.toStdString(); }
 
-static Qt::CursorShape ShapeOf(MousePointer p) {
-  switch (p) {
-    case MousePointer::Cross: return Qt::CrossCursor;
-    case MousePointer::IBeam: return Qt::IBeamCursor;
-    case MousePointer::SizeAll: return Qt::SizeAllCursor;
-    case MousePointer::SizeNESW: return Qt::SizeBDiagCursor;
-    case MousePointer::SizeNS: return Qt::SizeVerCursor;
-    case MousePointer::SizeNWSE: return Qt::SizeFDiagCursor;
-    case MousePointer::SizeWE: return Qt::SizeHorCursor;
-    case MousePointer::Hourglass: return Qt::WaitCursor;
-    default: return Qt::ArrowCursor;
-  }
-}
-
 void Control::SetMousePointer(MousePointer p) {
   pointer_ = p;
   QWidget* w = widget();
@@ -102,7 +88,7 @@ void Control::SetMousePointer(MousePointer p) {
     if (d_->hasIcon) w->setCursor(d_->icon);
     else w->unsetCursor();
   } else {
-    w->setCursor(QCursor(ShapeOf(p)));
+    w->setCursor(QCursor(static_cast<Qt::CursorShape>(QtCursorShape(p))));
   }
 }
 
@@ -199,13 +185,15 @@ bool Control::DeliverMouse(QMouseEvent* e, int kind) {
 }
 
 QFont QFontOf(const Font& f) {
-  QString name = QString::fromStdString(f.Name);
+  // The Windows faces the game names are not installed here; one CJK face stands in for all of them.
+  static const char* const kCjk[] = {"宋体", "新宋体", "黑体", "SimSun", "NSimSun", "SimHei", "微软雅黑",
+                                     "Microsoft YaHei", "MS Sans Serif", "System", ""};
+  const QString name = QString::fromStdString(f.Name);
   QFont q;
-  if (name.isEmpty() || name == QStringLiteral("宋体") || name == QStringLiteral("黑体") ||
-      name == QStringLiteral("新宋体") || name == QStringLiteral("微软雅黑"))
-    q.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-  else
-    q.setFamily(name);
+  bool cjk = false;
+  for (const char* n : kCjk) cjk = cjk || name.compare(QString::fromUtf8(n), Qt::CaseInsensitive) == 0;
+  if (cjk) q.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+  else q.setFamily(name);
   // Points at 96 pixels per inch, whatever the screen reports.
   q.setPixelSize(f.Size > 0 ? static_cast<int>(f.Size * 96.0 / 72.0 + 0.5) : 12);
   q.setBold(f.Bold);

@@ -7,8 +7,9 @@ namespace platform {
 
 namespace {
 MousePointer g_screenPointer = MousePointer::Default;
+}  // namespace
 
-Qt::CursorShape ScreenShape(MousePointer p) {
+int QtCursorShape(MousePointer p) {
   switch (p) {
     case MousePointer::Cross: return Qt::CrossCursor;
     case MousePointer::IBeam: return Qt::IBeamCursor;
@@ -21,14 +22,14 @@ Qt::CursorShape ScreenShape(MousePointer p) {
     default: return Qt::ArrowCursor;
   }
 }
-}  // namespace
 
 void SetScreenMousePointer(MousePointer p) {
   // The poll sets the same shape ten times a second; the override stack must not grow with it.
   if (p == g_screenPointer) return;
   if (g_screenPointer != MousePointer::Default) QApplication::restoreOverrideCursor();
   g_screenPointer = p;
-  if (p != MousePointer::Default && p != MousePointer::Custom) QApplication::setOverrideCursor(QCursor(ScreenShape(p)));
+  if (p != MousePointer::Default && p != MousePointer::Custom)
+    QApplication::setOverrideCursor(QCursor(static_cast<Qt::CursorShape>(QtCursorShape(p))));
   if (p == MousePointer::Custom) g_screenPointer = MousePointer::Default;
 }
 

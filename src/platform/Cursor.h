@@ -25,6 +25,9 @@ enum class MousePointer : int {
 void SetScreenMousePointer(MousePointer p);
 MousePointer ScreenMousePointer();
 
+// Platform side only: the Qt::CursorShape value of a built-in shape (the arrow for Default and Custom).
+int QtCursorShape(MousePointer p);
+
 // Cursor position in screen pixels.
 void GetCursorPos(int& x, int& y);
 void SetCursorPos(int x, int y);

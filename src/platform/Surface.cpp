@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/Control.h"
+
 namespace platform {
 
 namespace {
@@ -17,25 +19,11 @@ namespace {
 inline QRgb ToQRgb(Colour c) { return qRgb(ColourRed(c), ColourGreen(c), ColourBlue(c)); }
 inline Colour FromQRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
 
-// The Windows faces the game names are not installed here; one CJK face stands in for all of them.
-QString FaceFor(const std::string& name) {
-  static const char* const kCjk[] = {"宋体", "新宋体", "黑体", "SimSun", "NSimSun", "SimHei", "微软雅黑",
-                                     "Microsoft YaHei", "MS Sans Serif", "System", ""};
-  for (const char* n : kCjk)
-    if (QString::fromStdString(name).compare(QString::fromUtf8(n), Qt::CaseInsensitive) == 0)
-      return QStringLiteral("WenQuanYi Micro Hei");
-  return QString::fromStdString(name);
-}
-
 QFont MakeFont(const Font& f) {
-  QFont q(FaceFor(f.Name));
-  // Points at 96 pixels per inch, as the game's sizes were chosen for; independent of the screen here.
+  QFont q = QFontOf(f);
+  // Points at 96 pixels per inch; a size that rounds to nothing still draws at one pixel.
   int px = static_cast<int>(std::lround(f.Size * 96.0 / 72.0));
   q.setPixelSize(px < 1 ? 1 : px);
-  q.setBold(f.Bold);
-  q.setItalic(f.Italic);
-  q.setUnderline(f.Underline);
-  q.setStrikeOut(f.Strikethru);
   // Solid glyphs in exactly the text colour, like the original system's plain text output.
   q.setStyleStrategy(QFont::NoAntialias);
   q.setHintingPreference(QFont::PreferFullHinting);

@@ -222,31 +222,40 @@ TEST_F(MsgBoxTest, ButtonsKeysAndFocus) {
   }
 }
 
-TEST_F(MsgBoxTest, IconFromTheLobbyResFolder) {
+TEST_F(MsgBoxTest, IconFromTheLobbyResFolderAndTheEtchedRule) {
   WriteIcon("Res", 1, qRgb(255, 0, 0));  // found whatever the folder's case
+  const platform::Colour red = platform::RGB(255, 0, 0), white = platform::RGB(255, 255, 255),
+                         grey = platform::RGB(132, 130, 132);
   struct Case {
     uint8_t type;
     bool icon;
   };
   for (const Case& c : {Case{MsgBoxTypeOk, true}, Case{MsgBoxTypeYesNo, false}}) {
     SCOPED_TRACE(int(c.type));
-    platform::Colour iconPixel = -2, rule = -2, shade = -2;
+    // The 32 x 32 icon's corners at (10, 15) and (41, 46), and the pixels just outside them.
+    std::vector<platform::Colour> inside, outside, rule, shade, beyond;
     Inside([&] {
       frmMsg* b = Box(0);
       ASSERT_NE(b, nullptr);
       b->Refresh();
       const platform::Surface& s = b->Canvas();
-      iconPixel = s.Point(20, 25);
-      int y = b->cmdUser[0]->Top() - 10;
-      rule = s.Point(b->ScaleWidth() / 2, y);
-      shade = s.Point(b->ScaleWidth() / 2, y + 1);
+      inside = {s.Point(10, 15), s.Point(41, 15), s.Point(10, 46), s.Point(41, 46)};
+      outside = {s.Point(9, 15), s.Point(10, 14), s.Point(42, 46), s.Point(41, 47)};
+      const int y = b->cmdUser[0]->Top() - 10, sw = b->ScaleWidth();
+      rule = {s.Point(10, y), s.Point(sw / 2, y), s.Point(sw - 10, y)};
+      shade = {s.Point(10, y + 1), s.Point(sw / 2, y + 1), s.Point(sw - 10, y + 1)};
+      beyond = {s.Point(9, y), s.Point(sw - 9, y), s.Point(sw / 2, y - 1), s.Point(sw / 2, y + 2)};
       b->cmdUser_Click(0);
     });
     EXPECT_TRUE(ShowMsgBox(0, nullptr, c.type, "", "t", 10, "确定", "取消", true));
-    if (c.icon) EXPECT_EQ(iconPixel, platform::RGB(255, 0, 0));
-    else EXPECT_NE(iconPixel, platform::RGB(255, 0, 0));
-    EXPECT_EQ(rule, platform::RGB(255, 255, 255));
-    EXPECT_EQ(shade, platform::RGB(132, 130, 132));
+    for (platform::Colour p : inside) EXPECT_EQ(p == red, c.icon);
+    for (platform::Colour p : outside) EXPECT_NE(p, red);
+    EXPECT_EQ(rule, std::vector<platform::Colour>(3, white));
+    EXPECT_EQ(shade, std::vector<platform::Colour>(3, grey));
+    for (platform::Colour p : beyond) {
+      EXPECT_NE(p, white);
+      EXPECT_NE(p, grey);
+    }
   }
 }
 

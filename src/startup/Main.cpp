@@ -1,5 +1,7 @@
 #include "startup/Main.h"
 
+#include <string>
+
 #include "platform/App.h"
 #include "rules/GameData.h"
 #include "shared/MsgBox.h"
@@ -8,11 +10,22 @@
 #include "startup/CommandLine.h"
 #include "startup/LaunchCheck.h"
 
-int KovaStartUp(int& argc, char** argv) {
-  // Split before the application object exists: it would take Qt's own options out of argv.
+namespace {
+// All the application object sees of the command line is the program's name: the lobby's words are
+// no window-system options (a user called "-platform" would otherwise end the start at once).
+int appArgc = 1;
+std::string appName;
+char* appArgv[] = {nullptr, nullptr};
+}  // namespace
+
+int KovaStartUp(int argc, char** argv) {
   varArgs = SplitCommandLine(JoinArguments(argc, argv));
 
-  platform::AppInit(argc, argv);
+  if (!platform::AppExists()) {
+    appName = argc > 0 && argv && argv[0] ? argv[0] : "kova-client";
+    appArgv[0] = appName.data();
+    platform::AppInit(appArgc, appArgv);
+  }
   if (int error = CheckLaunch(varArgs); error != 0) return error;
 
   strRoomServerIP = varArgs[2];
@@ -29,4 +42,4 @@ int KovaStartUp(int& argc, char** argv) {
   return 0;
 }
 
-int KovaMain(int& argc, char** argv) { return KovaStartUp(argc, argv); }
+int KovaMain(int argc, char** argv) { return KovaStartUp(argc, argv); }

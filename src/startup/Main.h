@@ -1,8 +1,7 @@
 #pragma once
 // The program's entry: splits the command line, checks the launch and starts the client.
-// argc is kept by the application object created here, so it must be main's own.
-int KovaMain(int& argc, char** argv);
+int KovaMain(int argc, char** argv);
 
 // The entry up to and including the initialisers: 0 when the client may open its window, else the
 // exit status of a refused launch (its error box already shown).
-int KovaStartUp(int& argc, char** argv);
+int KovaStartUp(int argc, char** argv);

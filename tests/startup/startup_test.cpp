@@ -1,3 +1,6 @@
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -18,7 +21,7 @@ using Args = std::vector<std::string>;
 
 // Runs the entry (or only its start-up steps, which open no window) as the lobby would start it;
 // callers hold a box recorder so nothing is shown.
-int Launch(const Args& words, int (*entry)(int&, char**) = KovaMain) {
+int Launch(const Args& words, int (*entry)(int, char**) = KovaMain) {
   std::vector<std::string> storage{"/opt/lobby/KOVA/kova-client"};
   storage.insert(storage.end(), words.begin(), words.end());
   std::vector<char*> argv;
@@ -131,4 +134,30 @@ TEST(Launch, ArgumentsAreSplitAfterJoining) {
   EXPECT_NE(Launch(words), 0);
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_EQ(boxes.calls[0].text, "1号错误，无法正常启动游戏！");
+}
+
+// The lobby's words are no options of the window system: the real program started for a user called
+// "-platform" (whose next word would name a display plugin) comes up and ends by itself.
+TEST(Launch, WordsReachNoWindowSystemOption) {
+  const QString program = QStringLiteral(KOVA_STAGE_APP "/kova-client");
+  if (!QFile::exists(program)) GTEST_SKIP() << "the program is not built";
+  QTcpServer closed;  // a port nobody listens on, so a connection attempt fails at once
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+  const QString port = QString::number(closed.serverPort());
+  closed.close();
+
+  QProcess client;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("SDL_AUDIODRIVER", "dummy");
+  client.setProcessEnvironment(env);
+  client.setProcessChannelMode(QProcess::MergedChannels);
+  client.start(program, {KOVA_LAUNCH_TOKEN, "127.0.0.1", port, "KOVA", "a_0", "-", "-", "-platform", "none"});
+  ASSERT_TRUE(client.waitForStarted(10000));
+  const bool ended = client.waitForFinished(60000);
+  if (!ended) client.kill();
+  const std::string said = client.readAll().toStdString();
+  ASSERT_TRUE(ended) << said;
+  EXPECT_EQ(client.exitStatus(), QProcess::NormalExit) << said;
+  EXPECT_EQ(said.find("plugin"), std::string::npos) << said;
 }

@@ -1,8 +1,9 @@
 #include "platform/App.h"
 
 #include <QApplication>
-#include <QDir>
 #include <memory>
+
+#include "platform/Files.h"
 
 namespace platform {
 
@@ -26,11 +27,6 @@ void AppQuit(int code) {
   if (QCoreApplication::instance()) QCoreApplication::exit(code);
 }
 
-std::string AppPath() {
-  QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-  std::string s = dir.toStdString();
-  if (s.empty() || s.back() != '/') s += '/';
-  return s;
-}
+std::string AppPath() { return ProgramFolder(); }
 
 }  // namespace platform

@@ -40,10 +40,21 @@ void Control::Move(int left, int top) {
 }
 // A negative size is refused and leaves the control where it was, as the form library does.
 void Control::Move(int left, int top, int width, int height) {
-  if (QWidget* w = widget(); w && width >= 0 && height >= 0) w->setGeometry(left, top, width, height);
+  if (QWidget* w = widget(); w && width >= 0 && height >= 0)
+    ResizeByProgram(w, [&] { w->setGeometry(left, top, width, height); });
 }
 void Control::SetSize(int width, int height) {
-  if (QWidget* w = widget(); w && width >= 0 && height >= 0) w->resize(width, height);
+  if (QWidget* w = widget(); w && width >= 0 && height >= 0) ResizeByProgram(w, [&] { w->resize(width, height); });
+}
+
+void ResizeByProgram(QWidget* w, const std::function<void()>& change) {
+  const bool locked = w->isWindow() && w->property("kovaFixedSize").toBool();
+  if (locked) {
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  change();
+  if (locked) w->setFixedSize(w->size());
 }
 
 bool Control::Visible() const { return widget() && !widget()->isHidden(); }

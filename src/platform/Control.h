@@ -94,6 +94,10 @@ class Control {
   bool clickOnRelease_ = true;
 };
 
+// Platform side: runs `change` (a resize by the program) on a window whose border keeps the user from
+// sizing it, lifting that lock meanwhile and locking the new size again afterwards.
+void ResizeByProgram(QWidget* w, const std::function<void()>& change);
+
 // Platform side: the Qt font for a game font; Windows faces ("宋体", "黑体") map to the installed CJK face.
 QFont QFontOf(const Font& f);
 

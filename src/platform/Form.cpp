@@ -117,6 +117,15 @@ static void ApplyFlags(QWidget* w, const Form::Impl& f) {
   if (f.topmost) fl |= Qt::WindowStaysOnTopHint;
   if (w->parentWidget()) fl |= Qt::Window;
   w->setWindowFlags(fl);
+  // A fixed border keeps the user from sizing the window; the program still sizes it.
+  const bool fixed = f.border == BorderStyle::FixedSingle || f.border == BorderStyle::FixedDialog;
+  if (fixed) {
+    w->setFixedSize(w->size());
+  } else if (w->property("kovaFixedSize").toBool()) {
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  w->setProperty("kovaFixedSize", fixed);
   if (shown) w->show();
 }
 
@@ -195,7 +204,7 @@ void Form::SetOuterSize(int width, int height) {
   if (!w || width < 0 || height < 0) return;
   int dw = w->frameGeometry().width() - w->width();
   int dh = w->frameGeometry().height() - w->height();
-  w->resize(width - dw < 0 ? 0 : width - dw, height - dh < 0 ? 0 : height - dh);
+  ResizeByProgram(w, [&] { w->resize(width - dw < 0 ? 0 : width - dw, height - dh < 0 ? 0 : height - dh); });
 }
 
 void Form::MoveOuter(int left, int top, int width, int height) {
@@ -418,7 +427,7 @@ void FormWidget::mouseMoveEvent(QMouseEvent* e) {
       if (f->follow & EdgeTop) g.setTop(std::min(g.top() + d.y(), g.bottom()));
       if (f->follow & EdgeBottom) g.setBottom(std::max(g.bottom() + d.y(), g.top()));
     }
-    setGeometry(g);
+    ResizeByProgram(this, [&] { setGeometry(g); });
     return;
   }
   form->DeliverMouse(e, QEvent::MouseMove);

@@ -180,6 +180,27 @@ TEST(FormTest, WindowFlags) {
   EXPECT_FALSE(form.Topmost());
 }
 
+TEST(FormTest, FixedBorderKeepsTheUserFromSizingButNotTheProgram) {
+  struct Case {
+    BorderStyle border;
+    bool locked;
+  };
+  for (const Case& c : {Case{BorderStyle::FixedDialog, true}, Case{BorderStyle::FixedSingle, true},
+                        Case{BorderStyle::Sizable, false}, Case{BorderStyle::None, false}}) {
+    SCOPED_TRACE(int(c.border));
+    Form form;
+    form.SetBorderStyle(BorderStyle::FixedDialog);
+    form.SetBorderStyle(c.border);  // a lock from an earlier style goes with it
+    form.SetSize(200, 100);
+    form.Move(5, 6, 300, 120);
+    form.SetOuterSize(310, 130);
+    QWidget* w = form.widget();
+    EXPECT_EQ(w->size(), QSize(310, 130));
+    EXPECT_EQ(w->minimumSize() == w->maximumSize(), c.locked);
+    if (c.locked) EXPECT_EQ(w->maximumSize(), QSize(310, 130));
+  }
+}
+
 TEST(FormTest, MoveAndSizeFollowTheMouseWithoutASystemLoop) {
   struct Case {
     const char* name;

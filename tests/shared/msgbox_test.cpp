@@ -187,12 +187,14 @@ TEST_F(MsgBoxTest, ButtonsKeysAndFocus) {
     Action action;
     bool expected;
     int focused;
+    bool presses = true;  // false: the key does nothing, the test then presses the first button
   };
   const std::vector<Case> cases = {
       {MsgBoxTypeYesNo, false, ClickFirst, true, 1},  {MsgBoxTypeYesNo, false, ClickSecond, false, 1},
       {MsgBoxTypeYesNo, true, AltN, false, 0},        {MsgBoxTypeYesNo, false, AltY, true, 1},
       {MsgBoxTypeYesNo, false, EnterOnFocus, false, 1}, {MsgBoxTypeYesNo, true, EnterOnFocus, true, 0},
       {MsgBoxTypeOk, true, EnterOnFocus, true, 0},
+      {MsgBoxTypeOk, true, AltN, true, 0, false},  // the hidden second button has no access key
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " action " << c.action);
@@ -215,7 +217,8 @@ TEST_F(MsgBoxTest, ButtonsKeysAndFocus) {
       }
       // An access key presses its button after the button's short press animation.
       for (int i = 0; i < 50 && Box(0) == b; ++i) QTest::qWait(10);
-      if (Box(0) == b) b->cmdUser_Click(c.expected ? 1 : 0);  // fails the expectation below, ends the box
+      EXPECT_EQ(Box(0) != b, c.presses);
+      if (Box(0) == b) b->cmdUser_Click(c.presses == c.expected ? 1 : 0);
     });
     EXPECT_EQ(ShowMsgBox(0, nullptr, c.type, "note", "t", 10, "强退", "取消", c.yesDefault), c.expected);
     EXPECT_EQ(focused, c.focused);

@@ -296,9 +296,8 @@ void Form::SetWindowState(WindowState s) {
   Qt::WindowStates st = s == WindowState::Minimized   ? Qt::WindowMinimized
                         : s == WindowState::Maximized ? Qt::WindowMaximized
                                                       : Qt::WindowNoState;
+  // The widget reports the change itself (see changeEvent), which raises Resize.
   w->setWindowState(st);
-  // Offscreen and some window managers send no state change of their own.
-  if (Resize) Resize();
 }
 
 void Form::StartSystemMove() {

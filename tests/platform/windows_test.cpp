@@ -201,6 +201,21 @@ TEST(FormTest, FixedBorderKeepsTheUserFromSizingButNotTheProgram) {
   }
 }
 
+TEST(FormTest, WindowStateChangeRaisesResizeOnce) {
+  Form form;
+  form.SetSize(300, 200);
+  form.Show();
+  int resizes = 0;
+  form.Resize = [&] { ++resizes; };
+  for (WindowState s : {WindowState::Minimized, WindowState::Normal, WindowState::Maximized}) {
+    SCOPED_TRACE(int(s));
+    resizes = 0;
+    form.SetWindowState(s);
+    EXPECT_EQ(form.GetWindowState(), s);
+    EXPECT_EQ(resizes, 1);
+  }
+}
+
 TEST(FormTest, MoveAndSizeFollowTheMouseWithoutASystemLoop) {
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,6 +33,9 @@ class EchoPeer {
     port_ = ntohs(a.sin_port);
     thread_ = std::thread([this] {
       int c = ::accept(listen_, nullptr, nullptr);
+      // Echoes go out at once, so the figures are the control's and not the peer's coalescing.
+      int one = 1;
+      ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       std::vector<char> buf(256 * 1024);
       for (;;) {
         ssize_t n = ::recv(c, buf.data(), buf.size(), 0);
@@ -46,6 +50,7 @@ class EchoPeer {
     });
   }
   ~EchoPeer() {
+    ::shutdown(listen_, SHUT_RDWR);  // wakes an accept that no client answered
     thread_.join();
     ::close(listen_);
   }
@@ -57,8 +62,9 @@ class EchoPeer {
   std::thread thread_;
 };
 
-void RunUntil(const bool& done) {
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+// Runs events until done or the connection has ended (which would otherwise wait for ever).
+void RunUntil(const bool& done, const bool& broken) {
+  while (!done && !broken) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 // batch = messages in flight at once: 1 is a strict ping-pong, more lets the control pipeline.
@@ -72,20 +78,25 @@ void BM_Echo(benchmark::State& state) {
     long long back = 0;
     long long want = 0;
     bool done = false;
+    bool broken = false;
     sock.Connected = [&] { connected = true; };
     sock.DataArrival = [&](const std::vector<std::uint8_t>& m) {
       if (m.size() != size) state.SkipWithError("message changed on the way");
       if (++back == want) done = true;
     };
-    sock.Failed = [&] { state.SkipWithError("connection failed"); };
+    sock.Failed = sock.Closed = [&] { broken = true; };
     sock.Connect("127.0.0.1", peer.port(), 5);
-    RunUntil(connected);
+    RunUntil(connected, broken);
     std::vector<std::uint8_t> msg(size, 0x5A);
     for (auto _ : state) {
       done = false;
       want = back + batch;
       for (int i = 0; i < batch; ++i) sock.Send(msg);
-      RunUntil(done);
+      RunUntil(done, broken);
+      if (broken) {
+        state.SkipWithError("connection ended");
+        break;
+      }
     }
     state.SetItemsProcessed(back);
     state.counters["round_trips/s"] = benchmark::Counter(static_cast<double>(back), benchmark::Counter::kIsRate);

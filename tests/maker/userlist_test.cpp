@@ -55,11 +55,14 @@ TEST_F(ListFixture, ShowsElevenColumnsWithTheirWidthsAndKeepsTheOtherFieldsInThe
   ASSERT_EQ(list.ShownColumns(), 11);
   EXPECT_EQ(list.table()->columnCount(), 11);
   const int widths[] = {100, 90, 70, 80, 80, 60, 50, 50, 50, 50, 50};
-  for (int c = 0; c < 11; ++c) EXPECT_EQ(list.table()->columnWidth(c), widths[c]) << c;
-  EXPECT_EQ(list.ColumnTitle(2), "积分");
-  EXPECT_EQ(list.CellText(0, 0), "alice");
-  EXPECT_EQ(list.CellText(0, 3), "高手") << "the level column shows the title, not the value";
-  EXPECT_EQ(list.CellText(0, 10), "10");
+  const char* titles[] = {"用户名", "用户ID", "积分", "级别", "旁观对象", "总局数", "胜率", "逃跑率", "胜", "输", "和"};
+  const char* cells[] = {"alice", "id_alice", "1234", "高手", "", "88", "51", "2", "40", "38", "10"};
+  for (int c = 0; c < 11; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(list.table()->columnWidth(c), widths[c]);
+    EXPECT_EQ(list.ColumnTitle(c), titles[c]);
+    EXPECT_EQ(list.CellText(0, c), cells[c]) << "the level column shows the title, not the value";
+  }
   EXPECT_EQ(list.GetRow("alice"), row) << "hidden fields stay in the row as added";
 }
 
@@ -78,6 +81,29 @@ TEST_F(ListFixture, LevelColumnUsesTheLevelTable) {
   bare.SetColumns(kColumns, 11);
   bare.AddRow(Row("u"));
   EXPECT_EQ(bare.CellText(0, 3), "未知级别");
+}
+
+TEST_F(ListFixture, LevelTableEntriesAreReadLikeTheLaunchArgument) {
+  struct Case {
+    const char* table;
+    const char* value;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"甲_0`乙_100_9", "150", "乙"},          // further "_" are ignored
+      {"甲_0`乙", "5", "乙"},                  // no "_": threshold 0, the whole entry is the title
+      {"甲_0`乙_abc`丙_100", "50", "乙"},      // a threshold that is no number reads as 0
+      {"甲_-10`乙_99999999999", "5", "乙"},    // so does one outside 32 bits
+      {"甲_0`乙_10.5", "10", "乙"},            // 10.5 rounds to 10 (halves to even)
+      {"甲_0`乙_11.5", "11", "甲"},            // 11.5 rounds to 12
+      {"", "150", "高手"},                     // an empty text keeps the table
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    list.SetLevelInfo("新手_0`高手_100`大师_200");
+    list.SetLevelInfo(c.table);
+    EXPECT_EQ(list.LevelName(std::stoll(c.value)), c.title);
+  }
 }
 
 TEST_F(ListFixture, RowOperationsAreKeyedByUserName) {

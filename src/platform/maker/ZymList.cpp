@@ -64,8 +64,7 @@ FrmZymListGm::FrmZymListGm(QWidget* parent) : Control(makeFrame(parent)) {
   auto* lay = static_cast<QVBoxLayout*>(w->layout());
   lay->addWidget(titleLabel_);
   lay->addWidget(table_, 1);
-  SetHeadBackColor(headBack_);
-  SetHeadForeColor(headFore_);
+  applyHeadColours();
 }
 
 // The widget goes with the control, or earlier with its window; it never calls a control that is gone.
@@ -82,17 +81,19 @@ void FrmZymListGm::SetMyUserName(const std::string& name) {
 
 void FrmZymListGm::SetHeadBackColor(Colour c) {
   headBack_ = c;
-  if (!widget()) return;
-  QPalette p = titleLabel_->palette();
-  p.setColor(QPalette::Window, toQColor(c));
-  titleLabel_->setPalette(p);
+  applyHeadColours();
 }
 
 void FrmZymListGm::SetHeadForeColor(Colour c) {
   headFore_ = c;
+  applyHeadColours();
+}
+
+void FrmZymListGm::applyHeadColours() {
   if (!widget()) return;
   QPalette p = titleLabel_->palette();
-  p.setColor(QPalette::WindowText, toQColor(c));
+  p.setColor(QPalette::Window, toQColor(headBack_));
+  p.setColor(QPalette::WindowText, toQColor(headFore_));
   titleLabel_->setPalette(p);
 }
 
@@ -215,9 +216,9 @@ std::string FrmZymListGm::GetRow(const std::string& name) const {
   return r < 0 ? std::string() : rows_[r];
 }
 
-void FrmZymListGm::AddRow(const std::string& row) {
+std::string FrmZymListGm::putRow(const std::string& row) {
   std::string name = maker::FirstField(row);
-  if (name.empty()) return;
+  if (name.empty()) return name;
   int r = findRow(name);
   if (r < 0) {
     r = static_cast<int>(rows_.size());
@@ -227,7 +228,12 @@ void FrmZymListGm::AddRow(const std::string& row) {
     rows_[r] = row;
   }
   fillRow(r, maker::SplitFields(row));
-  changed({name});
+  return name;
+}
+
+void FrmZymListGm::AddRow(const std::string& row) {
+  std::string name = putRow(row);
+  if (!name.empty()) changed({name});
 }
 
 void FrmZymListGm::DelRow(const std::string& name) {
@@ -250,19 +256,8 @@ void FrmZymListGm::LoadAll(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     std::string row = text.substr(start, end - start);
     if (!row.empty() && row.back() == '\r') row.pop_back();
-    std::string name = maker::FirstField(row);
-    if (!name.empty()) {
-      int r = findRow(name);
-      if (r < 0) {
-        r = static_cast<int>(rows_.size());
-        rows_.push_back(row);
-        if (widget()) table_->insertRow(r);
-      } else {
-        rows_[r] = row;
-      }
-      fillRow(r, maker::SplitFields(row));
-      names.push_back(name);
-    }
+    std::string name = putRow(row);
+    if (!name.empty()) names.push_back(name);
     start = end + 1;
   }
   if (!names.empty()) changed(names);

@@ -79,7 +79,10 @@ class FrmZymListGm : public Control {
  private:
   friend class ZymListTable;
   void fillRow(int r, const std::vector<std::string>& fields);
+  // Adds or replaces the row of its first field; that name, or "" when the row has none.
+  std::string putRow(const std::string& row);
   void refreshHeader();
+  void applyHeadColours();
   void clicked(int row, bool right);
   int findRow(const std::string& name) const;
   void changed(const std::vector<std::string>& names);

@@ -36,7 +36,6 @@ class SckClientCore : public QObject {
       return;
     }
     sock_ = new QTcpSocket;
-    sock_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QObject::connect(sock_, &QTcpSocket::connected, this, [this] { onConnected(); });
     // channelReadyRead, unlike readyRead, is raised again while a handler waits in a nested event
     // loop, so messages keep arriving during the game's waits.
@@ -99,6 +98,8 @@ class SckClientCore : public QObject {
     timeout_.stop();
     if (ended_) return;
     connected_ = true;
+    // Only a socket that exists takes the option; small messages go out at once instead of waiting.
+    if (sock_) sock_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     raise(owner_->Connected);
   }
 

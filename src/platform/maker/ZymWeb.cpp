@@ -12,9 +12,10 @@
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <functional>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
+#include <functional>
 #include <iconv.h>
 
 namespace platform {
@@ -182,8 +183,6 @@ class WebView : public QTextBrowser {
       viewport()->update();
     });
   }
-
- private:
 
  private:
   void done(QNetworkReply* r, const QUrl& url, int hops) {

@@ -1,5 +1,6 @@
 // Outside input through the router: every room message cut at every length, then a long run of
 // seeded random messages, must neither crash nor put a seat outside the four chairs.
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -20,6 +21,7 @@ class RoomRobust : public RoomFixture {
   }
   static void TearDownTestSuite() {
     UnloadMsgObjects(0);
+    QCoreApplication::sendPostedEvents();
     ReleaseGameMain();
     blnExiting = false;
   }

@@ -33,6 +33,8 @@ class RoomWindow : public RoomFixture {
   }
   void TearDown() override {
     UnloadMsgObjects(0);
+    // Closed boxes are released by a posted event; let it run before the next test.
+    QCoreApplication::sendPostedEvents();
     ReleaseGameMain();
     blnExiting = false;
     RoomFixture::TearDown();

@@ -148,10 +148,19 @@ TEST(SocketControl, SeveralMessagesInOneWriteArriveOneByOneInOrderAndEmptyFrames
 TEST(SocketControl, ClientMessagesReachThePeerWholeAndInOrder) {
   Peer peer;
   Client client;
+  // The client sends its login from inside the connected event.
+  const Bytes login = Pattern(40, 2);
+  bool sentInHandler = false;
+  client.sock->Connected = [&] {
+    ++client.connected;
+    sentInHandler = client.sock->Send(login);
+  };
   ASSERT_TRUE(client.ConnectTo(peer));
-  std::vector<Bytes> sent = kSizes;
+  EXPECT_TRUE(sentInHandler);
+  std::vector<Bytes> sent = {login};
+  sent.insert(sent.end(), kSizes.begin(), kSizes.end());
   sent.push_back(Pattern(2, 1));
-  for (const auto& m : sent) EXPECT_TRUE(client.sock->Send(m));
+  for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_TRUE(client.sock->Send(sent[i]));
   // The range form sends elements first..last only.
   Bytes arr = {9, 8, 7, 6};
   EXPECT_TRUE(client.sock->Send(arr, 1, 2));

@@ -12,6 +12,7 @@
 #include "shared/MsgBox.h"
 #include "shared/UserSet.h"
 #include "shared/modPublicDefine.h"
+#include "shell/SystemBoxLog.h"
 
 int32_t lngSplitX = 0;
 int32_t lngSplitXSaved = 0;
@@ -24,6 +25,9 @@ int32_t lngSelPaiLast = -1;
 int32_t lngSysButHot = -1;
 
 namespace {
+
+// Before the start-up's launch check can show a box.
+[[maybe_unused]] const bool kSystemBoxLog = InstallSystemBoxLogFromEnvironment();
 
 constexpr platform::Colour kWindowBack = platform::RGB(250, 250, 250);
 constexpr int kCaptionHeight = 35;

@@ -243,6 +243,98 @@ TEST_F(Cards, SameRankReadsAlikeInEverySuitOfOneColour) {
   }
 }
 
+// Ink of the card's own colour in a box, as a bitmap row by row.
+std::vector<std::vector<bool>> inkIn(const QImage& img, const QRect& box) {
+  std::vector<std::vector<bool>> ink(size_t(box.height()), std::vector<bool>(size_t(box.width())));
+  for (int y = 0; y < box.height(); ++y)
+    for (int x = 0; x < box.width(); ++x) {
+      const QColor c = img.pixelColor(box.x() + x, box.y() + y);
+      const bool red = c.red() > 150 && c.green() < 150 && c.blue() < 150;
+      const bool black = c.red() < 150 && c.green() < 150 && c.blue() < 150;
+      ink[size_t(y)][size_t(x)] = red || black;
+    }
+  return ink;
+}
+
+// Separate shapes (8-connected) of at least a few pixels.
+int shapes(std::vector<std::vector<bool>> ink) {
+  int n = 0;
+  for (size_t y0 = 0; y0 < ink.size(); ++y0)
+    for (size_t x0 = 0; x0 < ink[y0].size(); ++x0) {
+      if (!ink[y0][x0]) continue;
+      int size = 0;
+      std::vector<std::pair<size_t, size_t>> todo{{y0, x0}};
+      ink[y0][x0] = false;
+      while (!todo.empty()) {
+        const auto [y, x] = todo.back();
+        todo.pop_back();
+        ++size;
+        const std::pair<size_t, size_t> next[8] = {{y - 1, x - 1}, {y - 1, x}, {y - 1, x + 1}, {y, x - 1},
+                                                   {y, x + 1},     {y + 1, x - 1}, {y + 1, x}, {y + 1, x + 1}};
+        for (const auto& [ny, nx] : next)
+          if (ny < ink.size() && nx < ink[ny].size() && ink[ny][nx]) {
+            ink[ny][nx] = false;
+            todo.push_back({ny, nx});
+          }
+      }
+      if (size >= 8) ++n;
+    }
+  return n;
+}
+
+TEST_F(Cards, PipsCountTheRankOfEveryPicture) {
+  // Picture n holds rank index (n mod 13 + 11) mod 13 of its suit: each block of 13 runs A, 2, 3 ... K,
+  // so the pips between the corner indexes count 1 for the ace, 2 for the 2 and so on up to 10.
+  const QRect middle(14, 10, 35, 71);
+  for (int n = 0; n < 52; ++n) {
+    const int rank = (n % 13 + 11) % 13;  // 0 is the 3, 11 the ace, 12 the 2
+    if (rank >= 8 && rank <= 10) continue;  // J, Q, K: a figure, not pips
+    const int pips = rank == 11 ? 1 : rank == 12 ? 2 : rank + 3;
+    EXPECT_EQ(shapes(inkIn(face(n), middle)), pips) << "picture " << n;
+  }
+}
+
+TEST_F(Cards, AcesShowTheirBlocksSuit) {
+  // Blocks of 13 hold suits 3, 0, 1, 2: spades, diamonds, hearts, clubs, each block led by its ace. The
+  // big pip tells them apart: a diamond is as heavy at the top as at the bottom, a heart has two lobes on
+  // top and a point below, a spade a point on top and a foot below, a club a round top and a foot.
+  struct Shape {
+    double centreY;  // of the ink, 0 top to 1 bottom
+    int topRuns;     // separate runs of ink in the pip's second row
+    int footWidth;   // ink in the pip's last row
+  };
+  auto measure = [](const QImage& img) {
+    const std::vector<std::vector<bool>> ink = inkIn(img, QRect(14, 28, 34, 34));
+    int top = -1, bottom = -1;
+    double sumY = 0, count = 0;
+    for (size_t y = 0; y < ink.size(); ++y)
+      for (size_t x = 0; x < ink[y].size(); ++x)
+        if (ink[y][x]) {
+          if (top < 0) top = int(y);
+          bottom = int(y);
+          sumY += double(y);
+          ++count;
+        }
+    Shape s{0, 0, 0};
+    if (count == 0) return s;
+    s.centreY = (sumY / count - top) / std::max(1, bottom - top);
+    const std::vector<bool>& second = ink[size_t(top + 1)];
+    for (size_t x = 0; x < second.size(); ++x) s.topRuns += second[x] && (x == 0 || !second[x - 1]);
+    for (bool b : ink[size_t(bottom)]) s.footWidth += b;
+    return s;
+  };
+  const Shape spade = measure(face(0)), diamond = measure(face(13)), heart = measure(face(26)), club = measure(face(39));
+  EXPECT_EQ(heart.topRuns, 2);
+  for (const Shape& s : {spade, diamond, club}) EXPECT_EQ(s.topRuns, 1);
+  EXPECT_LT(diamond.footWidth, 4);
+  EXPECT_LT(heart.footWidth, 4);
+  EXPECT_GE(spade.footWidth, 6);
+  EXPECT_GE(club.footWidth, 6);
+  EXPECT_NEAR(diamond.centreY, 0.5, 0.04);
+  EXPECT_LT(heart.centreY, 0.47);
+  EXPECT_GT(spade.centreY, club.centreY) << "the spade's point on top leaves its weight lower than the club's";
+}
+
 TEST_F(Cards, EveryPictureIsDistinct) {
   QSet<QByteArray> seen;
   for (int n = 0; n <= 54; ++n) {
@@ -276,6 +368,11 @@ TEST(SkinCells, MaskedPicturesAreBlackWhereTheirMaskIsWhite) {
     // The mask must let the picture through somewhere and keep the table elsewhere.
     EXPECT_GT(opaque, c.cellW * c.cellH / 3) << c.file;
     EXPECT_LT(opaque, c.cellW * c.cellH) << c.file;
+    // Each cell shows something of its own: a button, or the clock's hand one step further on.
+    for (int k = 0; k < c.cells; ++k)
+      for (int j = k + 1; j < c.cells; ++j)
+        EXPECT_NE(img.copy(k * c.cellW, 0, c.cellW, c.cellH), img.copy(j * c.cellW, 0, c.cellW, c.cellH))
+            << c.file << " cells " << k << " and " << j;
   }
 }
 
@@ -299,6 +396,10 @@ TEST(SkinCells, BoxCornersMatchTheirMasks) {
   EXPECT_EQ(img.pixelColor(6 * 18 + 17, 14), inside);
 }
 
+int offTable(const QColor& px) {
+  return std::abs(px.red() - kTable.red()) + std::abs(px.green() - kTable.green()) + std::abs(px.blue() - kTable.blue());
+}
+
 TEST(SkinCells, OpaquePiecesOnTheTableBlendIntoTheTableColour) {
   struct Case {
     const char* file;
@@ -306,37 +407,79 @@ TEST(SkinCells, OpaquePiecesOnTheTableBlendIntoTheTableColour) {
   };
   const Case cases[] = {{"Res/GameBackMid.bmp", 0, 0},   {"Res/GameBackMid.bmp", 299, 229}, {"Res/Hand.bmp", 0, 0},
                         {"Res/MingCi.bmp", 0, 0},        {"Res/MingCi.bmp", 143, 0},        {"Res/UserOptBut.bmp", 0, 0},
-                        {"Res/TimeBarHead.bmp", 0, 0},   {"Res/TimeBarEnd.bmp", 7, 0}};
+                        {"Res/TimeBarHead.bmp", 0, 0},   {"Res/TimeBarEnd.bmp", 7, 0},      {"Res/GameBackJiao.bmp", 0, 17}};
   for (const Case& c : cases) {
     const QImage img = load(appPath(c.file));
     ASSERT_FALSE(img.isNull()) << c.file;
-    const QColor px = img.pixelColor(c.x, c.y);
-    EXPECT_LE(std::abs(px.red() - kTable.red()) + std::abs(px.green() - kTable.green()) + std::abs(px.blue() - kTable.blue()), 12)
-        << c.file << " at " << c.x << "," << c.y;
+    EXPECT_LE(offTable(img.pixelColor(c.x, c.y)), 12) << c.file << " at " << c.x << "," << c.y;
   }
 }
 
-TEST(SkinCells, CaptionButtonsAndPiecesHaveTwoLooksPerCell) {
-  // Each lit cell differs from its normal cell, so hovering shows.
+TEST(SkinCells, RailPiecesAreStoredAsDrawnUnmirrored) {
+  // The side piece is drawn as it is on the right edge, the top piece on the top edge and the corner in the
+  // top-right corner (the other sides mirror them): so the rail lies on the outer side of each piece and
+  // the inner side is near the table colour.
   struct Case {
     const char* file;
-    bool lobby;
-    int cells, cellW, hoverOffset;
+    QPoint inner, outer;
   };
-  const Case cases[] = {{"Res/SysMenu.bmp", false, 4, 21, 4},   {"Res/UserButton.bmp", false, 2, 41, 2},
-                        {"Res/UserOptBut.bmp", false, 2, 44, 2}, {"Res/UserOutBut.bmp", false, 3, 61, 3},
-                        {"DaoJuMaket/SysBut.bmp", true, 2, 17, 2}};
+  const Case cases[] = {{"Res/GameBackVsBian.bmp", {0, 2}, {7, 2}},
+                        {"Res/GameBackHsBian.bmp", {2, 7}, {2, 0}},
+                        {"Res/GameBackJiao.bmp", {0, 17}, {8, 0}},
+                        {"Res/GameBackJiao.bmp", {0, 17}, {16, 8}}};
   for (const Case& c : cases) {
-    const QImage img = load(c.lobby ? lobbyPath(c.file) : appPath(c.file));
-    for (int k = 0; k < c.cells; ++k) {
-      const QImage normal = img.copy(k * c.cellW, 0, c.cellW, img.height());
-      const QImage lit = img.copy((k + c.hoverOffset) * c.cellW, 0, c.cellW, img.height());
-      EXPECT_NE(normal, lit) << c.file << " cell " << k;
-      if (k > 0) EXPECT_NE(normal, img.copy(0, 0, c.cellW, img.height())) << c.file << " cell " << k;
-    }
+    const QImage img = load(appPath(c.file));
+    ASSERT_FALSE(img.isNull()) << c.file;
+    EXPECT_LT(offTable(img.pixelColor(c.inner)) + 60, offTable(img.pixelColor(c.outer))) << c.file;
   }
-  const QImage a(lobbyPath("DaoJuMaket/Move0.bmp")), b(lobbyPath("DaoJuMaket/move0M.bmp"));
-  EXPECT_NE(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32));
+}
+
+// Sum of the channel differences of two pictures of one size.
+qint64 distance(const QImage& a, const QImage& b) {
+  qint64 d = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      d += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  return d;
+}
+
+TEST(SkinCells, EveryLitCellBelongsToItsOwnButton) {
+  // The painters take the lit look of button k at a fixed distance from its normal look (minimise 0 and
+  // 4 of the caption, for instance). Each lit cell must differ from its normal cell, so hovering shows,
+  // and resemble it more than any other button's, so the cells are not in another order.
+  struct Case {
+    const char* name;
+    std::vector<QImage> normal, lit;
+  };
+  auto cells = [](const QImage& img, int first, int count, int w) {
+    std::vector<QImage> v;
+    for (int k = first; k < first + count; ++k) v.push_back(img.copy(k * w, 0, w, img.height()));
+    return v;
+  };
+  const QImage sysMenu = load(appPath("Res/SysMenu.bmp")), userBut = load(appPath("Res/UserButton.bmp")),
+               optBut = load(appPath("Res/UserOptBut.bmp")), outBut = load(appPath("Res/UserOutBut.bmp")),
+               mallSys = load(lobbyPath("DaoJuMaket/SysBut.bmp"));
+  auto mall = [](const char* f) { return load(lobbyPath(QString("DaoJuMaket/%1.bmp").arg(f))); };
+  const Case cases[] = {
+      {"caption buttons", cells(sysMenu, 0, 4, 21), cells(sysMenu, 4, 4, 21)},
+      {"user buttons", cells(userBut, 0, 2, 41), cells(userBut, 2, 2, 41)},
+      {"option buttons", cells(optBut, 0, 2, 44), cells(optBut, 2, 2, 44)},
+      {"play buttons", cells(outBut, 0, 3, 61), cells(outBut, 3, 3, 61)},
+      {"mall system buttons", cells(mallSys, 0, 2, 17), cells(mallSys, 2, 2, 17)},
+      {"mall arrows", {mall("Move0"), mall("Move1")}, {mall("move0M"), mall("move1M")}},
+      {"mall tabs", {mall("TabBut")}, {mall("TabButM")}},
+      {"buy button", {mall("BuyBut")}, {mall("BuyButM")}},
+  };
+  for (const Case& c : cases)
+    for (size_t k = 0; k < c.lit.size(); ++k) {
+      ASSERT_EQ(c.lit[k].size(), c.normal[k].size()) << c.name;
+      const qint64 own = distance(c.lit[k], c.normal[k]);
+      EXPECT_GT(own, 0) << c.name << " " << k << " looks the same lit";
+      for (size_t j = 0; j < c.normal.size(); ++j)
+        if (j != k) EXPECT_LT(own, distance(c.lit[k], c.normal[j])) << c.name << " lit " << k << " is closer to " << j;
+    }
 }
 
 // ---- bomb frames ----
@@ -389,6 +532,18 @@ TEST(SkinLobby, MallBackgroundIsKeyedOnlyAtItsCorners) {
   const QRgb key = 0xFF00FF;
   for (QPoint p : {QPoint(0, 0), QPoint(img.width() - 1, 0), QPoint(0, img.height() - 1), QPoint(img.width() - 1, img.height() - 1)})
     EXPECT_EQ(img.pixel(p) & 0xFFFFFF, key);
+  // Next to the key the window's own colours begin at once: a smoothed edge blended with the key would
+  // show as pink dots on the desktop.
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb c = img.pixel(x, y);
+      if ((c & 0xFFFFFF) == key) continue;
+      const bool byKey = (x > 0 && (img.pixel(x - 1, y) & 0xFFFFFF) == key) ||
+                         (y > 0 && (img.pixel(x, y - 1) & 0xFFFFFF) == key) ||
+                         (x + 1 < img.width() && (img.pixel(x + 1, y) & 0xFFFFFF) == key) ||
+                         (y + 1 < img.height() && (img.pixel(x, y + 1) & 0xFFFFFF) == key);
+      if (byKey) ASSERT_LT(qRed(c) + qBlue(c) - 2 * qGreen(c), 150) << "pinkish at " << x << "," << y;
+    }
   // Every place a control or painter uses lies on the window, not on the key.
   for (QPoint p : {QPoint(40, 10), QPoint(689, 2), QPoint(726, 18), QPoint(6, 447), QPoint(725, 540), QPoint(11, 385),
                    QPoint(56, 454), QPoint(300, 200)})

@@ -59,7 +59,8 @@ void drawIndex(QPainter& p, int suit, int rank) {
   const QString t = kRankText[rank];
   const QFont f = latinFont(14, true);
   twice(p, [&] {
-    fillText(p, t, f, QRectF(1.2, 2.5, t.size() > 1 ? 11.0 : 10.0, 12.5), c);
+    // "10" is squeezed to end by x 11, so that it still reads whole at the narrow screens' 11-pixel step.
+    fillText(p, t, f, t.size() > 1 ? QRectF(0.9, 2.5, 10.1, 12.5) : QRectF(1.2, 2.5, 10.0, 12.5), c);
     p.fillPath(suitPath(suit, QRectF(2.2, 17, 8.6, 9.2)), c);
   });
 }

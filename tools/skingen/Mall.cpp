@@ -192,6 +192,12 @@ QImage mallBackground() {
   p.setPen(QColor(200, 215, 240));
   p.setFont(cjkFont(12, false));
   p.drawText(QRectF(590, 430, 130, 16), Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8("我的道具"));
+  p.end();
+  // The smoothed outline spills into the corners; a blend of it with the key would show as pink dots.
+  const QImage keep = maskOf(W, H, body);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      if (qRed(keep.pixel(x, y)) > 127) img.setPixel(x, y, kMagenta.rgb());
   return img;
 }
 

@@ -260,6 +260,48 @@ bool mallSheet(const Writer& w, const QString& file) {
   return out.save(file, "PNG");
 }
 
+// The main window's frame as the client assembles it: caption tiles and end caps, caption buttons (the
+// close button lit), the four border lines, the user-button strip and the vertical splitter.
+bool frameSheet(const Writer& w, const QString& file) {
+  const int SW = 640, SH = 200, splitX = 420;
+  QImage f = canvas(SW, SH, kWindow);
+  const QImage mid = load(w, "Res/CaptionMid.bmp"), cap = load(w, "Res/CaptionLR.bmp"), sys = load(w, "Res/SysMenu.bmp"),
+               user = load(w, "Res/UserButton.bmp");
+  if (mid.isNull() || cap.isNull() || sys.isNull() || user.isNull()) return false;
+  for (int x = 5; x <= SW - 2; x += 12) blit(f, x, 2, mid);
+  drawSigned(f, cap, 19, 2, -15, cap.height());
+  blit(f, SW - 19, 2, cap);
+  blit(f, SW - 100, 7, sys.copy(0, 0, 21, 21));
+  blit(f, SW - 74, 7, sys.copy(21, 0, 21, 21));
+  blit(f, SW - 48, 7, sys.copy(21 * 7, 0, 21, 21));
+  {
+    QPainter p(&f);
+    p.setFont(cjkFont(12, false));
+    p.setPen(QColor(230, 250, 240));
+    p.drawText(55, 13 + 12, QString::fromUtf8("KOVA 升级"));
+    p.setPen(Qt::black);
+    p.drawText(54, 12 + 12, QString::fromUtf8("KOVA 升级"));
+    p.fillRect(QRect(5, 35, splitX - 5, SH - 40), kTable);
+  }
+  const int stripX = splitX + 12, stripW = SW - stripX - 6, d = stripW / 3;
+  blit(f, stripX + d - 30, 35 + 4, user.copy(0, 0, 41, 25));
+  blit(f, stripX + 2 * d - 10, 35 + 4, user.copy(41 * 3, 0, 41, 25));
+  const QImage bk = load(w, "res/VSpliterBk.bmp"), midBk = load(w, "res/VSpliterMidBk.bmp"),
+               arrow = load(w, "res/VSpliterMid_Right.bmp");
+  const int H = SH - 4 - 35 - 1;
+  for (int y = 0; y <= H; y += 3) blit(f, splitX, 35 + y, bk);
+  for (int y = (H - 60) / 2; y <= (H - 60) / 2 + 60; y += 3) blit(f, splitX, 35 + y, midBk);
+  blit(f, splitX, 35 + H / 2 - 4, arrow);
+  const QColor frame[4] = {QColor(115, 113, 115), QColor(173, 174, 173), QColor(214, 211, 214), QColor(231, 231, 231)};
+  QPainter p(&f);
+  for (int k = 0; k < 4; ++k) {
+    p.setPen(frame[k]);
+    p.drawRect(QRect(k, k, SW - 1 - 2 * k, SH - 1 - 2 * k));
+  }
+  p.end();
+  return f.scaled(f.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(file, "PNG");
+}
+
 }  // namespace
 
 bool writeSheets(const Writer& w, const QString& dir) {
@@ -270,6 +312,7 @@ bool writeSheets(const Writer& w, const QString& dir) {
   ok = ok && tableSheet(w, dir + "/table.png");
   ok = ok && piecesSheet(w, dir + "/pieces.png");
   ok = ok && mallSheet(w, dir + "/mall.png");
+  ok = ok && frameSheet(w, dir + "/frame.png");
   return ok;
 }
 

@@ -80,7 +80,8 @@ std::vector<Pic> namedPictures() {
   lobby("DaoJuMaket/BuyButM.bmp", 55, 23);
   lobby("DaoJuMaket/TabBut.bmp", 85, 20);
   lobby("DaoJuMaket/TabButM.bmp", 85, 20);
-  lobby("DaoJuMaket/DaoJuInfoBk.bmp", 0, 0, Fit::Any);
+  // Drawn at (10, 63), it lies under the whole catalogue grid down to the lower buy buttons (561, 371).
+  lobby("DaoJuMaket/DaoJuInfoBk.bmp", 561 - 10, 371 - 63, Fit::AtLeast);
   lobby("DaoJuMaket/DaoJuNo.bmp", 113, 116, Fit::AtMost);
   lobby("DaoJuMaket/MeNo.bmp", 81, 79);
   lobby("DaoJuMaket/MyDaoJuBk.bmp", 81, 79);

@@ -1,5 +1,7 @@
-// Bomb animation frames (JPEG). The client keys one colour out exactly, so shapes have hard edges, a
-// dark (or, on white, light) rim that hides the compression's fringe, and never the key colour inside.
+// Bomb animation frames (JPEG) on a key colour. Compression leaves the key pixels next to a shape a few
+// steps off the key, so a painter that matches the key exactly shows them as specks; drawn pixels keep at
+// least 40 steps away from the key in their strongest channel, so that a painter matching within a smaller
+// tolerance drops the specks and keeps every shape whole.
 #include "Paint.h"
 
 #include <QRadialGradient>
@@ -9,17 +11,14 @@ namespace skin {
 
 namespace {
 
-// Snaps near-key pixels to the key so that soft edges do not leave a halo round the shape.
+// Snaps pixels near the key to the key: soft edges leave no halo, and what stays keeps its distance.
 void snapToKey(QImage& img, bool blackKey) {
   for (int y = 0; y < img.height(); ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
     for (int x = 0; x < img.width(); ++x) {
       const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
       if (blackKey && std::max({r, g, b}) < 40) row[x] = qRgb(0, 0, 0);
-      if (!blackKey) {
-        if (std::min({r, g, b}) > 214)
-          row[x] = qRgb(255, 255, 255);
-      }
+      if (!blackKey && std::min({r, g, b}) > 215) row[x] = qRgb(255, 255, 255);
     }
   }
 }

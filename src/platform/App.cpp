@@ -1,6 +1,7 @@
 #include "platform/App.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <memory>
 
 #include "platform/Files.h"
@@ -25,6 +26,17 @@ int AppRun() { return QCoreApplication::instance() ? QCoreApplication::exec() : 
 
 void AppQuit(int code) {
   if (QCoreApplication::instance()) QCoreApplication::exit(code);
+}
+
+void AppShutdown() {
+  auto& app = OwnApp();
+  if (!app) return;
+  // A released window may post its own release in turn: a few rounds let such chains finish.
+  for (int round = 0; round < 4; ++round) {
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  app.reset();
 }
 
 std::string AppPath() { return ProgramFolder(); }

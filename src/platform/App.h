@@ -11,6 +11,9 @@ bool AppExists();
 // Runs the event loop until AppQuit or until the last window closes; returns the exit code.
 int AppRun();
 void AppQuit(int code = 0);
+// Runs what is still posted (windows released late) and destroys the application before main returns;
+// left to the C exit handlers, Qt's teardown crashes.
+void AppShutdown();
 // The program's folder, with a trailing "/".
 std::string AppPath();
 

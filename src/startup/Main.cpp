@@ -7,6 +7,7 @@
 #include "shared/MsgBox.h"
 #include "shared/modPublicDefine.h"
 #include "shared/vb.h"
+#include "shell/frmGameMain.h"
 #include "startup/CommandLine.h"
 #include "startup/LaunchCheck.h"
 
@@ -42,4 +43,8 @@ int KovaStartUp(int argc, char** argv) {
   return 0;
 }
 
-int KovaMain(int argc, char** argv) { return KovaStartUp(argc, argv); }
+int KovaMain(int argc, char** argv) {
+  if (int error = KovaStartUp(argc, argv); error != 0) return error;
+  // The window: loaded, placed over the screen, shown, connected; the program runs until it goes.
+  RunGameMainWindow();
+}

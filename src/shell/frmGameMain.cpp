@@ -3,7 +3,6 @@
 #include "buildconfig.h"
 #include "platform/App.h"
 #include "platform/BuiltinPictures.h"
-#include "platform/EventLoop.h"
 #include "platform/Screen.h"
 #include "render/GameBack.h"
 #include "render/TableLayout.h"
@@ -390,7 +389,7 @@ frmGameMain* GameMainLoaded() { return g_frmGameMain.p.get(); }
 
 void ReleaseGameMain() { g_frmGameMain.p.reset(); }
 
-void RunGameMainWindow() {
+int RunGameMainWindow() {
   frmGameMain& f = GameMain();
   f.MoveOuter(0, 0, platform::Screen::WidthPixels(),
               (platform::Screen::Height() - 32 * platform::Screen::TwipsPerPixelY()) /
@@ -399,7 +398,6 @@ void RunGameMainWindow() {
   ConnectRoomServer();
   const int code = platform::AppRun();
   ReleaseGameMain();
-  // With the window gone the program ends here: the application object left to the exit handlers
-  // would be torn down after parts of the window system it still refers to.
-  platform::ExitProcessNow(code);
+  platform::AppShutdown();
+  return code;
 }

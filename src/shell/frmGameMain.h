@@ -126,5 +126,5 @@ frmGameMain* GameMainLoaded();
 void ReleaseGameMain();
 
 // The window steps of the start: loads the window, places it over the screen less 32 pixels, shows
-// it, starts the connection and runs the program until the window is gone; then the process ends.
-[[noreturn]] void RunGameMainWindow();
+// it, starts the connection and runs the program until the window is gone. Returns the exit status.
+int RunGameMainWindow();

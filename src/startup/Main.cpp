@@ -46,5 +46,5 @@ int KovaStartUp(int argc, char** argv) {
 int KovaMain(int argc, char** argv) {
   if (int error = KovaStartUp(argc, argv); error != 0) return error;
   // The window: loaded, placed over the screen, shown, connected; the program runs until it goes.
-  RunGameMainWindow();
+  return RunGameMainWindow();
 }

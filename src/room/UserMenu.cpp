@@ -17,9 +17,11 @@
 namespace {
 
 std::unique_ptr<frmUserMenu> g_frmUserMenu;
-// A host that unloaded itself: platform::Unload still uses it after the unload handler, so it is
-// destroyed from the event loop (or when the next host is created), never inside its own events.
-std::unique_ptr<frmUserMenu> g_retiredUserMenu;
+// Hosts that unloaded themselves: platform::Unload still uses a host after its unload handler, so
+// they are destroyed later from the event loop, never inside their own events.
+std::vector<std::unique_ptr<frmUserMenu>> g_retiredUserMenus;
+// While a menu is up its loop runs posted tasks too; the host under it must outlive the pop-up.
+int g_menusUp = 0;
 
 constexpr int kUserMenuItems = 8;
 
@@ -44,8 +46,10 @@ int32_t FieldClamped(const std::string& field) {
 
 void RetireUserMenu() {
   if (!g_frmUserMenu) return;
-  g_retiredUserMenu = std::move(g_frmUserMenu);
-  platform::PostTask([] { g_retiredUserMenu.reset(); });
+  g_retiredUserMenus.push_back(std::move(g_frmUserMenu));
+  platform::PostTask([] {
+    if (g_menusUp == 0) g_retiredUserMenus.clear();
+  });
 }
 
 }  // namespace
@@ -105,7 +109,6 @@ void frmUserMenu::mnuUserItem_Click(int16_t Index) {
 
 frmUserMenu& UserMenu() {
   if (!g_frmUserMenu) {
-    g_retiredUserMenu.reset();
     g_frmUserMenu = std::make_unique<frmUserMenu>();
     g_frmUserMenu->Form_Load();
   }
@@ -195,7 +198,9 @@ void UserListUserClick(frmGameMain& f, int16_t intFlag, const std::string& strNa
   if (intFlag != 0) {
     BuildUserMenu(strRow);
     // The choice runs inside the pop-up and may unload the host: nothing of it is touched afterwards.
+    ++g_menusUp;
     UserMenu().mnuUser.Popup(&f);
+    if (--g_menusUp == 0) g_retiredUserMenus.clear();
   } else {
     f.ZymChat.SetToUserName(strName);
   }

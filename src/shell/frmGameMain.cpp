@@ -8,6 +8,7 @@
 #include "render/TableLayout.h"
 #include "room/PendingCalls.h"
 #include "room/RoomMsg.h"
+#include "room/UserMenu.h"
 #include "rules/GameData.h"
 #include "shared/MsgBox.h"
 #include "shared/UserSet.h"
@@ -325,9 +326,10 @@ void frmGameMain::Form_Unload(int& Cancel) {
   UnloadMsgObjects(0);
   InitPublicDefine();
   InitGameData();
-  // The other windows (settings and options dialogs, user-menu host, item mall) unload here once
-  // they exist.
+  // The other windows still open: the settings dialog and the user-menu host (the options dialog and
+  // the item mall join them once they exist).
   if (GameSetLoaded()) UnloadGameSet();
+  if (UserMenuLoaded()) UnloadUserMenu();
   picSaveGameBack.Cls();
   picSaveGameBack.SetAutoRedraw(false);
   // The system's close command goes back to its plain handling.
@@ -370,6 +372,12 @@ void frmGameMain::picGameBack_Paint() {
   blnTableDrawn = true;
   blnGameBackPainting_ = false;
 }
+
+void frmGameMain::lstUser_UsersChanged(const std::string& strNames) { UserListUsersChanged(*this, strNames); }
+void frmGameMain::lstUser_UserClick(int16_t intFlag, int16_t, const std::string& strName, const std::string& strRow) {
+  UserListUserClick(*this, intFlag, strName, strRow);
+}
+void frmGameMain::ZymChat_SendMsg(const std::vector<std::string>& strTexts) { ChatSendMsg(*this, strTexts); }
 
 void frmGameMain::ZymSckClient_Connect() { RoomSocketConnected(); }
 void frmGameMain::ZymSckClient_DataArrival(const std::vector<uint8_t>& bteMsg) { RouteRoomServerMsg(bteMsg); }

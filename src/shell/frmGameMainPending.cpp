@@ -1,6 +1,5 @@
 // Events of the main window whose handling belongs to the skinned frame, the splitters, the turn
-// flow, the start/ready flow and the user list and chat; each is empty until its module is built
-// and moves its body there.
+// flow and the start/ready flow; each is empty until its module is built and moves its body there.
 #include "shell/frmGameMain.h"
 
 // Skinned frame and guarded close.
@@ -34,8 +33,3 @@ void frmGameMain::YuClock_TimeOut() {}
 void frmGameMain::cmdStart_Click() {}
 void frmGameMain::tmrStart_Timer() {}
 void frmGameMain::tmrPaintLastOutPai_Timer() {}
-
-// User list, user menu and chat.
-void frmGameMain::lstUser_UsersChanged(const std::string&) {}
-void frmGameMain::lstUser_UserClick(int16_t, int16_t, const std::string&, const std::string&) {}
-void frmGameMain::ZymChat_SendMsg(const std::vector<std::string>&) {}

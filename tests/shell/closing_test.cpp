@@ -6,6 +6,7 @@
 
 #include "platform/EventLoop.h"
 #include "platform/Screen.h"
+#include "room/UserMenu.h"
 #include "rules/GameData.h"
 #include "shared/MsgBox.h"
 #include "shared/modPublicDefine.h"
@@ -50,11 +51,13 @@ TEST(ClosingTest, UnloadResetsStateKeepsExitingAndSendsNothing) {
   udtSeat[2].strUserName = "Bob";
   blnGameDataReset = false;
   f.picSaveGameBack.SetAutoRedraw(true);
+  UserMenu();  // the user-menu host is one of the other windows still open
 
   platform::Unload(f);
 
   EXPECT_TRUE(blnExiting) << "stays set through InitPublicDefine";
   EXPECT_EQ(OpenBoxes(), 0);
+  EXPECT_EQ(UserMenuLoaded(), nullptr);
   EXPECT_EQ(bteGameRunning, 0);
   EXPECT_FALSE(blnCanStart);
   EXPECT_TRUE(strViewUserName.empty());

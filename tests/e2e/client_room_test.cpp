@@ -27,7 +27,7 @@ QStringList ClientLines(const QString& log) {
 }
 
 // Enabled once the main window and the start-up open it and connect.
-TEST(ClientRoom, DISABLED_LogsInTakesTheRoomAndEndsWithTheConnection) {
+TEST(ClientRoom, LogsInTakesTheRoomAndEndsWithTheConnection) {
   Sim sim;
   const QString scenario = QStringLiteral(KOVA_TEST_SOURCE_DIR "/../../tools/roomsim/scenarios/room.txt");
   ASSERT_TRUE(sim.StartFile(scenario, {"--user", QString::fromUtf8("玩家一")})) << sim.Output();

@@ -60,11 +60,12 @@ TeoChat::TeoChat(QWidget* parent) : Control(makeFrame(parent)) {
   input_ = new QLineEdit(w);
   input_->setMaxLength(500);
   send_ = new QPushButton(QStringLiteral("发送"), w);
-  row->addWidget(to_);
-  row->addWidget(input_, 1);
+  // The pane is narrow: the typed line gets a row of its own, the recipient and the send button share one.
+  row->addWidget(to_, 1);
   row->addWidget(send_);
   lay->addWidget(titleLabel_);
   lay->addWidget(view_, 1);
+  lay->addWidget(input_);
   lay->addLayout(row);
   QObject::connect(send_, &QPushButton::clicked, w, [this] { SendTyped(); });
   QObject::connect(input_, &QLineEdit::returnPressed, w, [this] { SendTyped(); });

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <cctype>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "e2e_support.h"
@@ -52,6 +54,8 @@ struct VerdictCase {
   int exitCode;
 };
 
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.what; }
+
 class RoomSimVerdict : public ::testing::TestWithParam<VerdictCase> {};
 
 TEST_P(RoomSimVerdict, JudgesTheClientsBytes) {
@@ -87,7 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"expected hang-up", "expect 130 0 text:500`KOVA`0\nexpect-closed\n", kLogin0, true, 0},
         VerdictCase{"silence broken", "expect-none 500\nclose\n", kLogin0, false, 1},
         VerdictCase{"frame length above the limit", "expect 130 0\nclose\n", QByteArray("\x00\x10\x00\x01", 4),
-                    false, 1}));
+                    false, 1}),
+    [](const ::testing::TestParamInfo<VerdictCase>& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
 
 TEST(RoomSim, PutsLengthPrefixedGbkOnTheWire) {
   struct Case {

@@ -1,6 +1,5 @@
 #include "room/RoomMsg.h"
 
-#include <cmath>
 #include <limits>
 
 #include "room/PendingCalls.h"
@@ -15,20 +14,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::string TrimBlanks(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-// A field's value rounded to a 32-bit integer; false when it does not fit.
-bool FieldInt32(const std::string& field, int32_t& out) {
-  double v = vb::RoundHalfEven(vb::Val(field));
-  if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())) return false;
-  out = static_cast<int32_t>(v);
-  return true;
-}
 
 void Send(const Bytes& msg) {
   if (!msg.empty()) RoomWindowSend(msg);
@@ -230,6 +215,19 @@ void DoSnapshot(const Bytes& m) {
 
 }  // namespace
 
+std::string TrimBlanks(const std::string& s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+bool FieldInt32(const std::string& strField, int32_t& out) {
+  double v = vb::RoundHalfEven(vb::Val(strField));
+  if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
 std::vector<std::string> SplitFields(const std::string& strText) {
   std::vector<std::string> out;
   if (strText.empty()) return out;
@@ -272,10 +270,11 @@ std::vector<uint8_t> BuildLoginMsg() {
   return msg;
 }
 
+bool IsRoomMsgCode(uint8_t code) { return code >= 95 && code != 113 && code != 133; }
+
 void RouteRoomServerMsg(const std::vector<uint8_t>& bteMsg) {
   if (bteMsg.empty()) return;
-  uint8_t c = bteMsg[0];
-  if (c >= 95 && c != 113 && c != 133)
+  if (IsRoomMsgCode(bteMsg[0]))
     DoRoomMsg(bteMsg);
   else
     ProcGameMsg(bteMsg);

@@ -20,6 +20,7 @@ constexpr uint8_t Snapshot = 109;
 std::vector<uint8_t> BuildLoginMsg();
 
 // Codes 95 and above go to DoRoomMsg, except 113 and 133, which go with 0..94 to ProcGameMsg.
+bool IsRoomMsgCode(uint8_t code);
 // An empty arrival goes nowhere.
 void RouteRoomServerMsg(const std::vector<uint8_t>& bteMsg);
 
@@ -29,6 +30,13 @@ void DoRoomMsg(const std::vector<uint8_t>& bteMsg);
 
 // [110, 0] + own name; nothing without an own name.
 void SendLeaveTable();
+
+// Spaces cut from both ends of a field.
+std::string TrimBlanks(const std::string& s);
+
+// A field's leading number rounded to a 32-bit integer (halves to even, 0 when there is none);
+// false when it does not fit, and out is left as it was.
+bool FieldInt32(const std::string& strField, int32_t& out);
 
 // Splits a text at every backquote; an empty text has no fields.
 std::vector<std::string> SplitFields(const std::string& strText);

@@ -1,6 +1,5 @@
 #include "room/UserMenu.h"
 
-#include <cmath>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -24,20 +23,6 @@ std::vector<std::unique_ptr<frmUserMenu>> g_retiredUserMenus;
 int g_menusUp = 0;
 
 constexpr int kUserMenuItems = 8;
-
-std::string TrimBlanks(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-// A field's value rounded to a 32-bit integer; false when it does not fit (the step is skipped).
-bool FieldInt32(const std::string& field, int32_t& out) {
-  const double v = vb::RoundHalfEven(vb::Val(field));
-  if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())) return false;
-  out = static_cast<int32_t>(v);
-  return true;
-}
 
 int32_t FieldClamped(const std::string& field) {
   return static_cast<int32_t>(

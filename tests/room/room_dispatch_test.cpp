@@ -27,6 +27,18 @@ TEST_F(RoomDispatch, LoginCarriesTheSpectatorOptionInDecimal) {
   bteAllowPangGuanSeePai = 0;
 }
 
+TEST(RoomRouting, RoomCodesAreNinetyFiveAndAboveButTheGameAndItemCodes) {
+  struct Case {
+    uint8_t code;
+    bool room;
+  } cases[] = {
+      {0, false},   {1, false},  {22, false},  {94, false}, {95, true},  {105, true},
+      {112, true},  {113, false}, {114, true},  {130, true}, {132, true}, {133, false},
+      {134, true},  {255, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsRoomMsgCode(c.code), c.room) << int(c.code);
+}
+
 TEST(RoomFields, SplitAndChairRules) {
   EXPECT_TRUE(SplitFields("").empty());
   EXPECT_EQ(SplitFields("a"), (std::vector<std::string>{"a"}));

@@ -14,6 +14,7 @@
 #include "platform/Sound.h"
 #include "room/PlayGameSound.h"
 #include "room_fixture.h"
+#include "room_socket.h"
 #include "shared/MsgBox.h"
 #include "shell/frmGameMain.h"
 
@@ -138,11 +139,14 @@ TEST_F(RoomWindow, ListLoadUpdateSelfInformationAndServerText) {
   EXPECT_TRUE(Contains(History(), "系统：今晚维护"));
 }
 
-TEST_F(RoomWindow, ResetEmptiesListSeatsChatUsersAndRecipient) {
+TEST_F(RoomWindow, ResetEmptiesListSeatsChatUsersRecipientAndBoxes) {
   DoRoomMsg(Msg({130, 4}, Row("甲", "", "3", "1")));
   w->ZymChat.SetToUserName("甲");
   strViewUserName = "甲";
+  DoRoomMsg(Msg({111, 0}, "1`甲`0`0`0`1`0"));  // the waiting notice
+  ASSERT_EQ(OpenBoxes(), 1);
   DoRoomMsg(Msg({130, 1}));
+  EXPECT_EQ(OpenBoxes(), 0);
   EXPECT_EQ(w->lstUser.RowCount(), 0);
   EXPECT_TRUE(w->ZymChat.Users().empty());
   EXPECT_EQ(w->ZymChat.ToUserName(), "所有人");
@@ -155,6 +159,16 @@ TEST_F(RoomWindow, WaitingNoticeStaysUntilAHandIsRaised) {
   Seat(1, "乙");
   DoRoomMsg(Msg({111, 0}, "1`乙`0`0`0`1`0"));
   ASSERT_EQ(OpenBoxes(), 1);
+  const frmMsg* box = nullptr;
+  for (const MsgObject& o : udtMsgObject)
+    if (o.frmMsgObject) box = o.frmMsgObject;
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->bteMsgType, MsgBoxTypeNotice);
+  EXPECT_EQ(box->strNote, "等待桌主进行本桌游戏设置...");
+  EXPECT_EQ(box->strCaption, "");
+  EXPECT_EQ(box->strYesCmdCaption, "");
+  EXPECT_EQ(box->strNoCmdCaption, "");
+  EXPECT_EQ(box->lngMaxDelayTime, 0);
   DoRoomMsg(Msg({112, 0}, "丙"));  // nobody of that name: nothing at all
   EXPECT_EQ(OpenBoxes(), 1);
   DoRoomMsg(Msg({112, 0}, "乙"));
@@ -167,22 +181,6 @@ TEST_F(RoomWindow, ShowWindowMessage) {
   EXPECT_FALSE(w->Visible());
   DoRoomMsg(Bytes{130, 5, 0});
   EXPECT_TRUE(w->Visible());
-}
-
-// A frame as the socket control sends it.
-QByteArray ReadFrame(QTcpSocket& s) {
-  QByteArray got;
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 10000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    got += s.readAll();
-    if (got.size() >= 4) {
-      quint32 n = (quint8(got[0]) << 24) | (quint8(got[1]) << 16) | (quint8(got[2]) << 8) | quint8(got[3]);
-      if (static_cast<quint32>(got.size()) >= 4 + n) return got.mid(4, static_cast<int>(n));
-    }
-  }
-  return QByteArray();
 }
 
 TEST_F(RoomWindow, ConnectsLogsInRoutesAndUnloadsWhenTheRoomCloses) {
@@ -210,11 +208,14 @@ TEST_F(RoomWindow, ConnectsLogsInRoutesAndUnloadsWhenTheRoomCloses) {
   while (strViewUserName != "b" && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(strMyUserName, "a");
 
-  // The leave request goes out on the same connection.
+  // The leave request goes out on the same connection; without an own name nothing goes out.
   SendLeaveTable();
   EXPECT_EQ(ReadFrame(*peer), QByteArray("\x6e\x00" "a", 3));
+  strMyUserName.clear();
+  SendLeaveTable();
   SendGameSetResult(Bytes{112, 1, 'a'});
   EXPECT_EQ(ReadFrame(*peer), QByteArray("\x70\x01" "a", 3));
+  strMyUserName = "a";
 
   peer->disconnectFromHost();
   t.restart();

@@ -18,6 +18,7 @@
 #include "render/TableLayout.h"
 #include "room/UserMenu.h"
 #include "room_fixture.h"
+#include "room_socket.h"
 #include "shell/frmGameMain.h"
 
 namespace roomtest {
@@ -321,22 +322,6 @@ TEST_F(UserMenuTest, RoomListLoadAndUpdateSeatThroughTheListEvent) {
   DoRoomMsg(Msg({108, 6}, Row("甲", "", "3", "2", "0", "1")));
   EXPECT_FALSE(udtSeat[2].blnHandUp);
   EXPECT_TRUE(udtSeat[2].blnDropped);
-}
-
-// A frame as the socket control sends it: 4-byte big-endian length, then the message.
-QByteArray ReadFrame(QTcpSocket& s) {
-  QByteArray got;
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 10000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    got += s.readAll();
-    if (got.size() >= 4) {
-      quint32 n = (quint8(got[0]) << 24) | (quint8(got[1]) << 16) | (quint8(got[2]) << 8) | quint8(got[3]);
-      if (static_cast<quint32>(got.size()) >= 4 + n) return got.mid(4, static_cast<int>(n));
-    }
-  }
-  return QByteArray();
 }
 
 TEST_F(UserMenuTest, ChatSendGoesOutInGbkOverTheConnection) {

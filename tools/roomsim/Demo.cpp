@@ -95,6 +95,12 @@ int RunDemo(Wire& wire, const RunOptions& opt, const std::string& me) {
       std::printf("demo: the client left\n");
       return 0;
     }
+    if (g == Wire::Got::Violation) {
+      // Nothing more can be read from this connection; every further read would report the same.
+      wire.Close();
+      std::printf("demo: the client sent a length above the limit\n");
+      return 1;
+    }
     if (g != Wire::Got::Message || m.empty()) continue;
     switch (m[0]) {
       case 112:  // raised hand: every other seat is ready already

@@ -305,6 +305,35 @@ TEST_F(GameBackTest, FullRepaintDrawsSeatsOnlyWithSomebodyShownAtTheBottom) {
   strViewUserName.clear();
 }
 
+TEST_F(GameBackTest, FullRepaintLeavesEmptySpotsAloneWhereTheirBoxesCrossTheCentre) {
+  // On a 400 x 300 table the centre picture (50, 35)-(349, 264) reaches under the erase boxes of empty
+  // seats, clear markers and lowered hands: the repaint must not punch them out of the picture, even
+  // when an earlier repaint left the table marked drawn.
+  WriteFullSkin();
+  frmGameMain& f = GameMain();
+  Table(400, 300);
+  const platform::Surface& t = f.picGameBack.Canvas();
+  strViewUserName = "Ann";  // nobody seated: every seat is empty, undropped and unready
+  blnTableDrawn = true;
+  f.picGameBack_Paint();
+
+  struct Probe {
+    const char* box;
+    int x, y;
+  };
+  const Probe probes[] = {
+      {"left seat (8, 103)-(60, 193)", 55, 150},   {"left hand (58, 103)-(140, 140)", 100, 120},
+      {"top seat (183, 8)-(333, 42)", 200, 40},    {"top marker (143, 8)-(177, 42)", 150, 40},
+      {"bottom seat (183, 257)-(333, 291)", 200, 260},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(t.Point(p.x, p.y), MidAt(p.x - 50, p.y - 35)) << p.box;
+  EXPECT_TRUE(blnTableDrawn);
+
+  PaintSeatUser(1);  // once drawn, an empty seat is erased
+  EXPECT_EQ(t.Point(55, 150), lngGameBackColor);
+  strViewUserName.clear();
+}
+
 TEST(PrintWrapTextTest, LinesHoldEightHalfWidthUnits) {
   struct Case {
     std::string text;

@@ -273,8 +273,7 @@ TEST_F(RoomWindow, SpectatorSoundsOnlyWhileTheWindowShowsAndSoundIsOn) {
   ASSERT_TRUE(dir.isValid());
   strAppPath = dir.path().toStdString() + "/";
   ASSERT_TRUE(QDir().mkpath(dir.filePath("Res/Sound")));
-  WriteWave(strAppPath + "Res/Sound/PangGuanIn.wav");
-  WriteWave(strAppPath + "Res/Sound/PangGuanOut.wav");
+  const std::string in = strAppPath + "Res/Sound/PangGuanIn.wav", out = strAppPath + "Res/Sound/PangGuanOut.wav";
   if (!platform::SoundDeviceAvailable()) GTEST_SKIP() << "no audio device, not even the dummy one";
 
   struct Case {
@@ -294,16 +293,23 @@ TEST_F(RoomWindow, SpectatorSoundsOnlyWhileTheWindowShowsAndSoundIsOn) {
     if (c.shown) w->Show(); else w->Hide();
     w->SetWindowState(c.minimised ? platform::WindowState::Minimized : platform::WindowState::Normal);
     bteSoundOn = c.soundOn;
+    // Only the file of the sound each message should play exists at that moment.
+    QFile::remove(QString::fromStdString(out));
+    WriteWave(in);
     DoRoomMsg(Msg({130, 0}, Row("看", "甲", "3", "1")));
     EXPECT_EQ(platform::SoundPlaying(), c.plays) << c.what << " (in)";
     platform::StopSound();
+    QFile::remove(QString::fromStdString(in));
+    WriteWave(out);
     DoRoomMsg(Msg({108, 4}, "看"));
     EXPECT_EQ(platform::SoundPlaying(), c.plays) << c.what << " (out)";
   }
   platform::StopSound();
   bteSoundOn = 1;
-  EXPECT_EQ(GameSoundFile(8), strAppPath + "Res/Sound/PangGuanIn.wav");
+  EXPECT_EQ(GameSoundFile(8), in);
+  EXPECT_EQ(GameSoundFile(9), out);
   EXPECT_EQ(GameSoundFile(10), "");
+  EXPECT_EQ(GameSoundFile(-1), "");
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ QStringList ClientLines(const QString& log) {
   return out;
 }
 
-// Enabled once the main window and the start-up open it and connect.
 TEST(ClientRoom, LogsInTakesTheRoomAndEndsWithTheConnection) {
   Sim sim;
   const QString scenario = QStringLiteral(KOVA_TEST_SOURCE_DIR "/../../tools/roomsim/scenarios/room.txt");

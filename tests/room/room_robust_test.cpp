@@ -80,7 +80,7 @@ TEST_F(RoomRobust, EveryRoomMessageAtEveryLength) {
 TEST_F(RoomRobust, SeededRandomMessages) {
   std::mt19937 rng(20261215);
   const uint8_t codes[] = {130, 108, 110, 111, 112, 105, 109, 95, 113, 133, 1, 2, 5, 17, 18, 19, 20, 21, 22};
-  const char* pieces[] = {"`", "甲", "乙", "me", "0", "1", "-1", "6", "99999999999", " ", "\n", "x", "2.5"};
+  const char* chunks[] = {"`", "甲", "乙", "me", "0", "1", "-1", "6", "99999999999", " ", "\n", "x", "2.5"};
   for (int i = 0; i < 100000; ++i) {
     Bytes m;
     if (rng() % 8 != 0) {
@@ -88,9 +88,9 @@ TEST_F(RoomRobust, SeededRandomMessages) {
       m.push_back(static_cast<uint8_t>(rng() % 8));
     }
     if (rng() % 2) {
-      // Text made of pieces the dispatcher splits and compares, sometimes with a bad GBK byte.
+      // Text made of chunks the dispatcher splits and compares, sometimes with a bad GBK byte.
       std::string text;
-      for (int k = static_cast<int>(rng() % 24); k > 0; --k) text += pieces[rng() % std::size(pieces)];
+      for (int k = static_cast<int>(rng() % 24); k > 0; --k) text += chunks[rng() % std::size(chunks)];
       Bytes enc;
       if (BuildMsg(text, enc, 0, {})) m.insert(m.end(), enc.begin(), enc.end());
       if (rng() % 10 == 0) m.push_back(0xD6);

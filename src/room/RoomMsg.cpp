@@ -121,6 +121,8 @@ void DoRoom108(const Bytes& m, const std::string& text) {
   switch (m[1]) {
     case 0:
     case 3: {
+      // An empty or undecodable name is nobody's: it would otherwise match an empty seat.
+      if (text.empty()) break;
       int chair = FindSeatByName(text);
       if (chair < 0) break;
       bool dropped = m[1] == 3;

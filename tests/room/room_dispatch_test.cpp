@@ -113,6 +113,10 @@ TEST_F(RoomDispatch, DroppedAndOnlineFollowTheSeatName) {
   EXPECT_FALSE(udtSeat[3].blnDropped);
   DoRoomMsg(Msg({108, 9}, "甲"));  // unknown sub-code
   EXPECT_FALSE(udtSeat[1].blnDropped);
+  // No name, or one that does not decode, marks none of the empty seats.
+  DoRoomMsg(Msg({108, 3}, ""));
+  DoRoomMsg(Bytes{108, 3, 0xD6});
+  for (int chair : {0, 2}) EXPECT_FALSE(udtSeat[chair].blnDropped) << "chair " << chair;
 }
 
 TEST_F(RoomDispatch, HandUpMarksTheSeatAndStateAboveOneClearsEveryMark) {

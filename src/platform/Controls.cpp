@@ -407,7 +407,8 @@ void PopupMenu::Popup(Control* owner) {
         menu.addSeparator();
         continue;
       }
-      QAction* a = menu.addAction(QString::fromStdString(it.caption));
+      // Captions carry user names: an "&" in one is shown, never taken as an access key.
+      QAction* a = menu.addAction(QString::fromStdString(it.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
       a->setEnabled(it.enabled);
       a->setCheckable(it.checked);
       a->setChecked(it.checked);

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -410,6 +411,27 @@ TEST(PlatformTest, PopupMenuChoice) {
     SetPopupMenuHandler(old);
     EXPECT_EQ(clicked, c.clicked);
   }
+}
+
+TEST(PlatformTest, PopupMenuShowsAnAmpersandInACaption) {
+  PopupMenu menu;
+  menu.AddItem("Tom&Jerry   身份：普通用户");
+  QString shown;
+  int clicked = -1;
+  menu.ItemClick = [&](int i) { clicked = i; };
+  // The real menu is up while the timer runs: read what it shows, then choose the item.
+  QTimer::singleShot(50, [&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->actions().size(), 1);
+    QAction* a = popup->actions().front();
+    shown = a->text();
+    popup->setActiveAction(a);
+    QTest::keyClick(popup, Qt::Key_Return);
+  });
+  menu.Popup();
+  EXPECT_EQ(shown.toStdString(), "Tom&&Jerry   身份：普通用户");  // Qt's spelling of a literal "&"
+  EXPECT_EQ(clicked, 0);
 }
 
 TEST(PlatformTest, SystemBoxesAndBrowserAreAnswerable) {

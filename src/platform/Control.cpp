@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/QtColour.h"
 
 namespace platform {
 
@@ -125,13 +126,13 @@ void Control::ApplyColours() {
   if (!w) return;
   QPalette pal = w->palette();
   if (backSet_) {
-    QColor b(ColourRed(back_), ColourGreen(back_), ColourBlue(back_));
+    QColor b = ToQColor(back_);
     pal.setColor(QPalette::Window, b);
     pal.setColor(QPalette::Base, b);
     pal.setColor(QPalette::Button, b);
   }
   if (foreSet_) {
-    QColor f(ColourRed(fore_), ColourGreen(fore_), ColourBlue(fore_));
+    QColor f = ToQColor(fore_);
     pal.setColor(QPalette::WindowText, f);
     pal.setColor(QPalette::Text, f);
     pal.setColor(QPalette::ButtonText, f);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Screen.h"
+#include "platform/QtColour.h"
 
 namespace platform {
 
@@ -169,7 +170,7 @@ static void QueueMask(Form* form, Form::Impl* f) {
       return;
     }
     const QImage& img = f->canvas.qimage();
-    QRgb key = qRgb(ColourRed(f->key), ColourGreen(f->key), ColourBlue(f->key));
+    QRgb key = ToQRgb(f->key);
     // This mode clears the key pixels' bits; the region of a bitmap is its set bits.
     QImage m = img.createMaskFromColor(key, Qt::MaskInColor);
     QRegion r(QBitmap::fromImage(m));

@@ -11,13 +11,12 @@
 #include <cstdlib>
 
 #include "platform/Control.h"
+#include "platform/QtColour.h"
 
 namespace platform {
 
 namespace {
 
-inline QRgb ToQRgb(Colour c) { return qRgb(ColourRed(c), ColourGreen(c), ColourBlue(c)); }
-inline Colour FromQRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
 
 QFont MakeFont(const Font& f) {
   QFont q = QFontOf(f);

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/maker/MakerText.h"
+#include "platform/QtColour.h"
 #include "shared/vb.h"
 
 namespace platform {
@@ -34,7 +35,6 @@ class ZymListTable : public QTableWidget {
 
 namespace {
 
-QColor toQColor(Colour c) { return QColor(ColourRed(c), ColourGreen(c), ColourBlue(c)); }
 
 QWidget* makeFrame(QWidget* parent) {
   auto* w = new QWidget(parent);
@@ -92,8 +92,8 @@ void FrmZymListGm::SetHeadForeColor(Colour c) {
 void FrmZymListGm::applyHeadColours() {
   if (!widget()) return;
   QPalette p = titleLabel_->palette();
-  p.setColor(QPalette::Window, toQColor(headBack_));
-  p.setColor(QPalette::WindowText, toQColor(headFore_));
+  p.setColor(QPalette::Window, ToQColor(headBack_));
+  p.setColor(QPalette::WindowText, ToQColor(headFore_));
   titleLabel_->setPalette(p);
 }
 

@@ -187,13 +187,3 @@ void PrintWrapText(platform::Surface& target, int32_t x, int32_t y, const std::s
     target.Print(lines[i]);
   }
 }
-
-// Painters of the hands, played cards, buttons and clock: drawn here once they are built.
-void PaintTimeBar() {}
-void PaintAllOutPai(bool) {}
-void PaintUserShouPai(uint8_t) {}
-void PaintUserMingCi(uint8_t) {}
-void PaintUserLeftPai(uint8_t) {}
-void PaintUserOptBut(int32_t) {}
-void PaintUserOutBut(int32_t) {}
-void PaintUserClock(bool) {}

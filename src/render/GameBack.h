@@ -34,8 +34,8 @@ std::vector<std::string> WrapTextLines(const std::string& text);
 // File of a seat's user picture for an icon number (in the lobby's "UserRes" folder).
 std::string SeatPictureFile(int32_t lngIconNo);
 
-// Painters of the full repaint that belong to the hands, played cards, buttons and clock; empty here
-// until those painters are built.
+// Painters of the full repaint that belong to the hands (PaiPaint), the played cards, badges and labels
+// (OutPai), the buttons and the clock (TableButtons).
 void PaintTimeBar();
 void PaintAllOutPai(bool blnLast);
 void PaintUserShouPai(uint8_t bteChair);

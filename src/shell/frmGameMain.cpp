@@ -231,6 +231,9 @@ void frmGameMain::Form_Load() {
 
   tmrPaintLastOutPai.SetEnabled(false);
   tmrPaintLastOutPai.SetInterval(1000);
+
+  // No chair's clock runs: an empty Tag would read as chair 0.
+  YuClock.Tag = "100";
 }
 
 void frmGameMain::Form_Resize() {

@@ -1,0 +1,14 @@
+#pragma once
+// What lies between the hands: each seat's play or pass marker, the previous round, finishing-place
+// badges and remaining-card labels. (PaintAllOutPai, PaintUserMingCi and PaintUserLeftPai are
+// declared with the full repaint's painters in GameBack.h.)
+#include <cstdint>
+
+#include "render/GameBack.h"
+
+// The pass marker with its top-left corner at (X, Y).
+void PaintBuChu(int32_t X, int32_t Y);
+// Erases the chair's current play (cards and count text, or the marker) and restores the centre.
+void ClearUserOutPai(uint8_t bteChair);
+// Draws the chair's current play without erasing first.
+void PaintUserOutPai(uint8_t bteChair);

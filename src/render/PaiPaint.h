@@ -1,0 +1,32 @@
+#pragma once
+// Card pictures and the seats' hands: the bottom hand with its raised cards (drawn on the table and on
+// its hidden copy alike), the partner's hand at the top, the backs of the other hands and the hands
+// revealed at game over. Geometry comes from TableLayout, contents from the game state.
+#include <cstdint>
+#include <string>
+
+#include "render/GameBack.h"
+#include "rules/PaiList.h"
+
+// Picture number of a card code: 255 (no picture) above 53.
+uint8_t GetPaiPicNo(uint8_t bteCode);
+// File of a card's face in a card folder ("Kt" + picture number + ".bmp").
+std::string PaiFaceFile(const std::string& strFolder, uint8_t bteCode);
+
+// One face-up row from (x, y): hand-card sizes with blnShouPai, played-card sizes without.
+void PaintPaiList(const PaiList& bteList, int32_t x, int32_t y, bool blnShouPai);
+// Erases and repaints the whole bottom hand on both surfaces; the hovered run becomes -1, -1 and the
+// raised marks take the hand's length, keeping their flags.
+void PaintCurUserShouPai();
+// Erases the top hand area and paints the partner's hand there.
+void PaintDuiJiaShouPai();
+// (PaintUserShouPai, one chair's cards at its screen position, is declared with the full repaint's
+// painters in GameBack.h.)
+
+// The box the bottom hand's erase covers (x, y, width, height as ClearGameBackRect takes them): the
+// widest dealt hand plus the raised band, widened to the hand's own row when it holds more cards.
+struct PaiRect {
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const PaiRect&) const = default;
+};
+PaiRect CurUserShouPaiBox();

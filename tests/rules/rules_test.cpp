@@ -352,6 +352,8 @@ TEST(PlayChecks, FollowAgainstTheTopPlay) {
       {"invalid type first", {C(0, 5), C(1, 9)}, pair8, wrong},
       {"six singles on three pairs", {C(0, 3), C(0, 4), C(0, 5), C(0, 6), C(0, 7), C(0, 8)}, pairs456,
        shape},
+      // Count and width both differ: the count is checked first.
+      {"three singles on three pairs", {C(0, 7), C(1, 8), C(2, 9)}, pairs456, count},
       {"higher three pairs", {C(0, 5), C(1, 5), C(0, 6), C(1, 6), C(2, 7), C(0, 7)}, pairs456, ok},
       {"bomb on any plain play", {C(0, 3), C(1, 3), C(2, 3)}, pairs456, ok},
       {"bomb on a single", {kBig, kBig}, top(PaiTypeSingle, kBig, 1, 1), ok},

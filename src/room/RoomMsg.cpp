@@ -93,8 +93,8 @@ void DoRoom130(const Bytes& m, const std::string& text) {
         RoomChatSetMyUserName(strMyUserName);
       }
       break;
-    case 4:  // a user comes in
-      if (f.size() == 16 && RoomListGetRow(f[0]).empty()) {
+    case 4:  // a user comes in; a row without a name is nobody's
+      if (f.size() == 16 && !f[0].empty() && RoomListGetRow(f[0]).empty()) {
         RoomListAddRow(text);
         RoomChatNotice(f[0] + " 进来了...");
         RoomChatUserList("ADD", f[0]);
@@ -186,7 +186,8 @@ void DoGameSetInfo(const Bytes& m) {
 
 void DoHandUpNotify(const Bytes& m) {
   const std::vector<std::string> f = SplitFields(MsgText(m, 2));
-  if (f.empty()) return;
+  // An empty name would match the first empty chair.
+  if (f.empty() || f[0].empty()) return;
   int chair = FindSeatByName(f[0]);
   if (chair < 0) return;
   udtSeat[chair].blnHandUp = true;

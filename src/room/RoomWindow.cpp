@@ -95,6 +95,11 @@ void RoomPaintSeatDropped(int chair) {
 void RoomUnloadMsgObjects() { UnloadMsgObjects(0); }
 void RoomInitMsgObjects() { InitMsgObjects(); }
 void RoomShowWaitNotice(const std::string& strNote) {
+  // One such notice at a time, however often the server repeats it.
+  for (int32_t i = 0; i <= lngMsgObjectCount && static_cast<size_t>(i) < udtMsgObject.size(); ++i) {
+    const frmMsg* box = udtMsgObject[i].frmMsgObject;
+    if (box && box->bteMsgType == MsgBoxTypeNotice && box->strNote == strNote) return;
+  }
   // A notice: no caption, no buttons, no countdown; it stays until the boxes are closed.
   ShowMsgBox(0, W(), MsgBoxTypeNotice, strNote, "", 0, "", "", true);
 }

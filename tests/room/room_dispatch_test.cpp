@@ -131,6 +131,8 @@ TEST_F(RoomDispatch, HandUpMarksTheSeatAndStateAboveOneClearsEveryMark) {
       {0, "丙", {false, false, true, false}},  // not seated: nothing
       {2, "丙", {false, false, true, false}},
       {2, "", {false, false, true, false}},    // an empty text has no fields
+      {0, "`100`200", {false, false, true, false}},  // an empty name is nobody's, not an empty chair's
+      {2, "`100`200", {false, false, true, false}},
   };
   for (const Case& c : cases) {
     InitGameData();

@@ -69,6 +69,19 @@ TEST_F(RoomWindow, UserEnterListsNotifiesAndSeatsOnce) {
   EXPECT_EQ(udtSeat[1].lngIconNo, 3);
 }
 
+TEST_F(RoomWindow, UserEnterWithoutANameChangesNothing) {
+  DoRoomMsg(Msg({130, 4}, Row("乙", "", "3", "1")));
+  const std::string before = History();
+  DoRoomMsg(Msg({130, 4}, Row("", "", "9", "1")));  // seated row, no name, the chair of 乙
+  DoRoomMsg(Msg({130, 4}, Row("", "", "9", "2")));  // an empty chair
+  EXPECT_EQ(History(), before);
+  EXPECT_EQ(SeatNames(), (std::vector<std::string>{"", "乙", "", ""}));
+  EXPECT_EQ(udtSeat[1].lngIconNo, 3);
+  EXPECT_EQ(udtSeat[2].lngIconNo, -1);
+  EXPECT_EQ(w->lstUser.Names(), std::vector<std::string>{"乙"});
+  EXPECT_EQ(w->ZymChat.Users(), std::vector<std::string>{"乙"});
+}
+
 TEST_F(RoomWindow, SpectatorComesAndGoesWithoutASeat) {
   DoRoomMsg(Msg({130, 0}, Row("看", "甲", "3", "1")));
   EXPECT_NE(w->lstUser.GetRow("看"), "");
@@ -169,8 +182,13 @@ TEST_F(RoomWindow, WaitingNoticeStaysUntilAHandIsRaised) {
   EXPECT_EQ(box->strYesCmdCaption, "");
   EXPECT_EQ(box->strNoCmdCaption, "");
   EXPECT_EQ(box->lngMaxDelayTime, 0);
-  DoRoomMsg(Msg({112, 0}, "丙"));  // nobody of that name: nothing at all
+  for (int i = 0; i < 3; ++i) DoRoomMsg(Msg({111, 0}, "1`乙`0`0`0`1`0"));  // repeated: still one box
   EXPECT_EQ(OpenBoxes(), 1);
+  DoRoomMsg(Msg({112, 0}, "丙"));  // nobody of that name: nothing at all
+  DoRoomMsg(Msg({112, 0}, "`100`200`50`10`20`5"));  // no name: nobody's, not the first empty chair's
+  EXPECT_EQ(OpenBoxes(), 1);
+  EXPECT_EQ(GameSetLoaded(), nullptr);
+  for (int chair = 0; chair < 4; ++chair) EXPECT_FALSE(udtSeat[chair].blnHandUp) << "chair " << chair;
   DoRoomMsg(Msg({112, 0}, "乙"));
   EXPECT_EQ(OpenBoxes(), 0);
 }

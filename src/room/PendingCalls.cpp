@@ -4,8 +4,6 @@
 
 void ProcGameMsg(const std::vector<uint8_t>&) {}  // pending: in-game handler
 void RefreshTurnState() {}                        // pending: in-game handler
-void RefreshStartButton() {}                      // pending: start/ready flow
-void StopClockAndResetStart() {}                  // pending: start/ready flow
 
 namespace {
 std::unique_ptr<frmGameSet> gameSet;  // pending: table-settings dialog

@@ -9,9 +9,6 @@
 void ProcGameMsg(const std::vector<uint8_t>& bteMsg);
 // Brings buttons and clock into line with the phase. Pending: in-game handler.
 void RefreshTurnState();
-// Start button and its countdown. Pending: start/ready flow.
-void RefreshStartButton();
-void StopClockAndResetStart();
 
 // Table-settings dialog. Pending: table-settings dialog.
 class frmGameSet {

@@ -5,6 +5,7 @@
 #include "room/PendingCalls.h"
 #include "room/PlayGameSound.h"
 #include "room/RoomWindow.h"
+#include "room/StartReady.h"
 #include "rules/ArrangeByBomb.h"
 #include "rules/GameData.h"
 #include "shared/Codec.h"

@@ -8,6 +8,7 @@
 #include "render/TableLayout.h"
 #include "room/PendingCalls.h"
 #include "room/RoomMsg.h"
+#include "room/StartReady.h"
 #include "room/UserMenu.h"
 #include "rules/GameData.h"
 #include "shared/MsgBox.h"

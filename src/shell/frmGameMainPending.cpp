@@ -1,5 +1,5 @@
 // Events of the main window whose handling belongs to the skinned frame, the splitters, the turn
-// flow and the start/ready flow; each is empty until its module is built and moves its body there.
+// flow; each is empty until its module is built and moves its body there.
 #include "shell/frmGameMain.h"
 
 // Skinned frame and guarded close.
@@ -28,8 +28,3 @@ void frmGameMain::picGameBack_MouseUp(int, int, int, int) {}
 void frmGameMain::YuClock_Tick() {}
 void frmGameMain::YuClock_Warning() {}
 void frmGameMain::YuClock_TimeOut() {}
-
-// Start/ready flow.
-void frmGameMain::cmdStart_Click() {}
-void frmGameMain::tmrStart_Timer() {}
-void frmGameMain::tmrPaintLastOutPai_Timer() {}

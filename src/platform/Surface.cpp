@@ -129,6 +129,29 @@ bool Surface::PaintPicture(const Picture& pic, int x, int y, int w, int h, int s
   if (aw == 0 || ah == 0 || asw == 0 || ash == 0) return true;
   const bool keyed = op == SrcCopy && src.hasAlphaChannel();
 
+  if (w == sw && h == sh && w > 0 && h > 0) {
+    // Same size, not mirrored: whole clipped rows at once, no per-pixel scaling.
+    const int x0 = std::max({x, 0, x - sx}), x1 = std::min({x + w, dst.width(), x - sx + src.width()});
+    const int y0 = std::max({y, 0, y - sy}), y1 = std::min({y + h, dst.height(), y - sy + src.height()});
+    for (int dy = y0; dy < y1; ++dy) {
+      const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(sy + dy - y)) + (sx + x0 - x);
+      QRgb* d = reinterpret_cast<QRgb*>(dst.scanLine(dy)) + x0;
+      const int n = x1 - x0;
+      switch (keyed ? 0u : op) {
+        case SrcCopy: for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u; break;
+        case SrcAnd: for (int i = 0; i < n; ++i) d[i] = (s[i] & d[i]) | 0xFF000000u; break;
+        case SrcPaint: for (int i = 0; i < n; ++i) d[i] = s[i] | d[i] | 0xFF000000u; break;
+        default:
+          for (int i = 0; i < n; ++i) {
+            if (keyed && qAlpha(s[i]) < 128) continue;
+            d[i] = Combine(op, s[i], d[i]) | 0xFF000000u;
+          }
+      }
+    }
+    changed();
+    return true;
+  }
+
   // Destination step i (0 = the origin row/column) shows source step i * |source| / |size|; each side
   // runs from its origin toward the sign of its size, which mirrors when the signs differ.
   const int dxStep = w < 0 ? -1 : 1, dyStep = h < 0 ? -1 : 1;
@@ -274,14 +297,16 @@ int Surface::TextHeight(const std::string& text) const {
   return static_cast<int>(SplitLines(text).size()) * fm.height();
 }
 
-void Surface::MakeKeyMask(Colour key, bool keyBlack) {
-  const QRgb k = ToQRgb(key) & 0xFFFFFFu;
+void Surface::MakeKeyMask(Colour key, bool keyBlack, int tolerance) {
+  const int kr = ColourRed(key), kg = ColourGreen(key), kb = ColourBlue(key);
   const QRgb white = 0xFFFFFFFFu, black = 0xFF000000u;
+  const QRgb onKey = keyBlack ? black : white, offKey = keyBlack ? white : black;
   for (int y = 0; y < Height(); ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(d_->img.scanLine(y));
     for (int x = 0; x < Width(); ++x) {
-      bool isKey = (row[x] & 0xFFFFFFu) == k;
-      row[x] = isKey != keyBlack ? white : black;
+      const bool isKey = std::abs(qRed(row[x]) - kr) <= tolerance && std::abs(qGreen(row[x]) - kg) <= tolerance &&
+                         std::abs(qBlue(row[x]) - kb) <= tolerance;
+      row[x] = isKey ? onKey : offKey;
     }
   }
   changed();

@@ -98,8 +98,9 @@ class Surface {
   int TextHeight(const std::string& text = "A") const;
 
   // Replaces the image with a two-colour mask: pixels of the key colour white and all others black, or
-  // the reverse with keyBlack.
-  void MakeKeyMask(Colour key, bool keyBlack);
+  // the reverse with keyBlack. With a tolerance, a pixel within that many steps of the key in each
+  // channel counts as the key (lossy pictures).
+  void MakeKeyMask(Colour key, bool keyBlack, int tolerance = 0);
 
   // The rectangle as 32-bit pixel bytes (blue, green, red, 0), rows with no gap, top row first or, with
   // bottomUp, bottom row first. Pixels outside the image read as 0. Empty for a non-positive size.

@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -35,6 +37,98 @@ Converter& ToGbk() {
 Converter& FromGbk() {
   thread_local Converter c("UTF-8", "GBK");
   return c;
+}
+
+// The pairs that code page 936 decodes and glibc's GBK table rejects: the three user-defined areas
+// and the symbol slots GBK left open. GB18030 gives each of them a character of its own (the
+// user-defined areas the private-use ones); the table maps pair to character and back.
+class ExtraPairs {
+ public:
+  static const ExtraPairs& Get() {
+    static const ExtraPairs table;
+    return table;
+  }
+
+  // The character of a pair, or 0 when GBK has it or nothing does.
+  uint32_t Decode(uint8_t lead, uint8_t trail) const {
+    const int k = Index(lead, trail);
+    return k < 0 ? 0 : decode_[static_cast<size_t>(k)];
+  }
+  // The pair of a character, lead byte high, or 0.
+  uint16_t Encode(uint32_t cp) const {
+    auto it = std::lower_bound(encode_.begin(), encode_.end(), std::pair<uint32_t, uint16_t>(cp, 0));
+    return it != encode_.end() && it->first == cp ? it->second : 0;
+  }
+
+ private:
+  static int Index(uint8_t lead, uint8_t trail) {
+    if (lead < 0x81 || lead > 0xFE || trail < 0x40 || trail > 0xFE || trail == 0x7F) return -1;
+    return (lead - 0x81) * 191 + (trail - 0x40);
+  }
+
+  ExtraPairs() : decode_(126 * 191, 0) {
+    iconv_t gbk = iconv_open("UTF-32LE", "GBK");
+    iconv_t gb18030 = iconv_open("UTF-32LE", "GB18030");
+    if (gbk == reinterpret_cast<iconv_t>(-1) || gb18030 == reinterpret_cast<iconv_t>(-1)) {
+      if (gbk != reinterpret_cast<iconv_t>(-1)) iconv_close(gbk);
+      if (gb18030 != reinterpret_cast<iconv_t>(-1)) iconv_close(gb18030);
+      return;
+    }
+    auto one = [](iconv_t cd, uint8_t lead, uint8_t trail) -> uint32_t {
+      char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      unsigned char out[8];
+      char* ip = in;
+      char* op = reinterpret_cast<char*>(out);
+      size_t il = 2, ol = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0 || sizeof out - ol != 4) return 0;
+      return static_cast<uint32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    };
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+      for (int trail = 0x40; trail <= 0xFE; ++trail) {
+        const int k = Index(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
+        if (k < 0 || one(gbk, static_cast<uint8_t>(lead), static_cast<uint8_t>(trail))) continue;
+        const uint32_t cp = one(gb18030, static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
+        if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) continue;
+        decode_[static_cast<size_t>(k)] = cp;
+        encode_.emplace_back(cp, static_cast<uint16_t>(lead << 8 | trail));
+      }
+    iconv_close(gbk);
+    iconv_close(gb18030);
+    std::sort(encode_.begin(), encode_.end());
+  }
+
+  std::vector<uint32_t> decode_;
+  std::vector<std::pair<uint32_t, uint16_t>> encode_;  // sorted by character
+};
+
+// The code point of the UTF-8 character of n bytes at p (n from Utf8Length).
+uint32_t Utf8Decode(const char* p, size_t n) {
+  const auto b = [p](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(p[i])); };
+  switch (n) {
+    case 2: return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    case 3: return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    case 4: return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+    default: return b(0);
+  }
+}
+
+void Utf8Append(uint32_t cp, char*& dst) {
+  if (cp < 0x80) {
+    *dst++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *dst++ = static_cast<char>(0xC0 | cp >> 6);
+    *dst++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *dst++ = static_cast<char>(0xE0 | cp >> 12);
+    *dst++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    *dst++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *dst++ = static_cast<char>(0xF0 | cp >> 18);
+    *dst++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+    *dst++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    *dst++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
 }
 
 // Bytes taken by the UTF-8 character at s[i]; a broken sequence counts one byte, so what follows
@@ -76,12 +170,20 @@ bool BuildMsg(std::string_view strText, std::vector<uint8_t>& bteOut, uint8_t bt
   while (inLeft > 0) {
     if (iconv(cd, &in, &inLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
     if (errno == EILSEQ || errno == EINVAL) {
-      // A character GBK has no code for (or broken UTF-8): one "?" in its place, as the system did.
+      // A character GBK has no code for (or broken UTF-8): the pair code page 936 gives it, else one
+      // "?" in its place, as the system did.
       const size_t skip = Utf8Length(strText, strText.size() - inLeft);
+      const uint16_t pair = skip > 1 ? ExtraPairs::Get().Encode(Utf8Decode(in, skip)) : 0;
       in += skip;
       inLeft -= skip;
-      *dst++ = '?';
-      --dstLeft;
+      if (pair) {
+        *dst++ = static_cast<char>(pair >> 8);
+        *dst++ = static_cast<char>(pair & 0xFF);
+        dstLeft -= 2;
+      } else {
+        *dst++ = '?';
+        --dstLeft;
+      }
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     } else {
       break;  // E2BIG cannot happen with the room reserved above
@@ -112,12 +214,25 @@ std::string MsgText(const std::vector<uint8_t>& bteMsg, uint8_t bteStart) {
   if (!conv.ok()) return {};
   iconv_t cd = conv.get();
   const size_t inSize = bteMsg.size() - start;
-  std::string text(inSize * 3 / 2 + 4, '\0');  // a GBK pair becomes at most three UTF-8 bytes
+  std::string text(inSize * 2 + 4, '\0');  // a pair becomes at most four UTF-8 bytes
   char* in = reinterpret_cast<char*>(const_cast<uint8_t*>(bteMsg.data() + start));
   size_t inLeft = inSize;
   char* dst = text.data();
   size_t dstLeft = text.size();
-  if (iconv(cd, &in, &inLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || inLeft != 0) return {};
+  while (iconv(cd, &in, &inLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) {
+    // The scan above leaves the converter stopped only at a pair; one that GBK lacks may still be
+    // code page 936's.
+    if (errno != EILSEQ || inLeft < 2) return {};
+    const uint32_t cp = ExtraPairs::Get().Decode(static_cast<uint8_t>(in[0]), static_cast<uint8_t>(in[1]));
+    if (cp == 0) return {};
+    char* before = dst;
+    Utf8Append(cp, dst);
+    dstLeft -= static_cast<size_t>(dst - before);
+    in += 2;
+    inLeft -= 2;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  if (inLeft != 0) return {};
   text.resize(text.size() - dstLeft);
   return text;
 }

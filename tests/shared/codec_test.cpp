@@ -70,6 +70,54 @@ TEST(MsgText, DecodesFromStartIndex) {
   }
 }
 
+// Pairs glibc's GBK table lacks but code page 936 decodes: the user-defined areas (to the
+// private-use characters GB18030 gives them) and symbol slots GBK left open.
+TEST(Codec, PairsOfCodePage936OutsideGbk) {
+  struct Case {
+    Bytes pair;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{0xAA, 0xA1}, "\uE000"}, {{0xAF, 0xFE}, "\uE233"}, {{0xF8, 0xA1}, "\uE234"},
+      {{0xFE, 0xFE}, "\uE4C5"}, {{0xA1, 0x40}, "\uE4C6"}, {{0xA7, 0xA0}, "\uE765"},
+      {{0xFE, 0x50}, "\u2E81"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.pair));
+    Bytes msg{1, 'a'};
+    msg.insert(msg.end(), c.pair.begin(), c.pair.end());
+    msg.push_back('b');
+    EXPECT_EQ(MsgText(msg, 1), "a" + c.text + "b");
+    Bytes out;
+    ASSERT_TRUE(BuildMsg("a" + c.text + "b", out, 1, {1}));
+    EXPECT_EQ(out, msg);
+  }
+  // A character with only a four-byte GB18030 form has no code here.
+  Bytes out;
+  ASSERT_TRUE(BuildMsg("\u00A5\uE815", out, 0, {}));
+  EXPECT_EQ(out, (Bytes{'?', '?'}));
+}
+
+TEST(Codec, EveryTwoBytePairDecodesToOneCharacterAndBack) {
+  int pairs = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead)
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      const Bytes pair{static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)};
+      const std::string text = MsgText(pair, 0);
+      ASSERT_FALSE(text.empty()) << std::hex << lead << " " << trail;
+      Bytes back;
+      ASSERT_TRUE(BuildMsg(text, back, 0, {}));
+      // The euro sign's own code is the single byte 128.
+      const Bytes want = lead == 0xA2 && trail == 0xE3 ? Bytes{0x80} : pair;
+      ASSERT_EQ(back, want) << std::hex << lead << " " << trail;
+      ++pairs;
+    }
+  EXPECT_EQ(pairs, 126 * 190);
+  for (const Bytes& bad : {Bytes{0xAA, 0x7F}, Bytes{0xAA, 0xFF}, Bytes{0xAA, 0x3F}, Bytes{0xF8, 0x30}})
+    EXPECT_EQ(MsgText(bad, 0), "") << testing::PrintToString(bad);
+}
+
 TEST(MsgText, RoundTripsWhatBuildMsgBuilds) {
   const std::string text = "张三`李四`100`欢迎光临：KOVA 游戏 2.0！";
   Bytes msg;

@@ -81,6 +81,18 @@ TEST_F(UserSetFile, ReadsFiveValuesOrFallsBackToAllDefaults) {
       {"an empty line", "0\r\n\r\n0\r\n0\r\n0\r\n", kDefaults},
       {"number followed by text", "0\r\n0\r\n0\r\n0\r\n1x\r\n", kDefaults},
       {"empty file", "", kDefaults},
+      {"signs, bare points, blanks before CR", "+1\r\n.5\r\n5.\r\n-0.4 \r\n1 \t\r\n", {1, 0, 5, 0, 1}},
+      {"last line ends in CR", "1\n1\n1\n1\n0\r", {1, 1, 1, 1, 0}},
+      {"four lines and an end", "1\n1\n1\n1\n", kDefaults},
+      {"CR inside a line", "1\n1\r\r\n1\n1\n1\n", kDefaults},
+      {"blank after CR", "1\n1\r \n1\n1\n1\n", kDefaults},
+      {"blanks only", "1\n \t\n1\n1\n1\n", kDefaults},
+      {"two numbers on a line", "1\n1 1\n1\n1\n1\n", kDefaults},
+      {"sign alone", "1\n-\n1\n1\n1\n", kDefaults},
+      {"NUL byte", std::string("1\n1\0\n1\n1\n1\n", 11), kDefaults},
+      {"rubbish after the fifth line", "1\n1\n1\n1\n0\nxyz\0\xff", {1, 1, 1, 1, 0}},
+      {"long padding and digits", std::string(100000, ' ') + "1\n" + std::string(70000, '0') + "2\n0." +
+           std::string(70000, '9') + "\n254.5" + std::string(70000, '0') + "\n1", {1, 2, 1, 254, 1}},
   };
   for (const Case& c : cases) {
     Write(c.text);
@@ -88,6 +100,44 @@ TEST_F(UserSetFile, ReadsFiveValuesOrFallsBackToAllDefaults) {
     LoadUserSet();
     EXPECT_EQ(Current(), c.expected) << c.name;
     EXPECT_EQ(Contents(), c.text) << c.name << ": the file is only read";
+  }
+}
+
+namespace {
+
+// Bytes this process has read from files so far.
+uint64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(UserSetFile, ReadsOnlyWhatTheFiveLinesNeed) {
+  if (!fs::exists("/proc/self/io")) GTEST_SKIP() << "no read counter";
+  struct Case {
+    const char* name;
+    std::string head;
+    Options expected;
+  };
+  const Case cases[] = {
+      {"five lines, then a long tail", "1\r\n0\r\n1\r\n0\r\n1\r\n", {1, 0, 1, 0, 1}},
+      {"a bad first line, then a long tail", "x\r\n", kDefaults},
+  };
+  constexpr uintmax_t kTail = 256u << 20;
+  for (const Case& c : cases) {
+    Write(c.head);
+    fs::resize_file(file_, c.head.size() + kTail);  // sparse: costs no disk
+    SetAll({7, 7, 7, 7, 7});
+    const uint64_t before = BytesRead();
+    LoadUserSet();
+    const uint64_t read = BytesRead() - before;
+    EXPECT_EQ(Current(), c.expected) << c.name;
+    EXPECT_LT(read, 1u << 20) << c.name;
   }
 }
 
@@ -117,6 +167,26 @@ TEST_F(UserSetFile, FileNamedInAnotherCaseIsReadAndReplaced) {
   SetDefaultUserSet();
   LoadUserSet();
   EXPECT_EQ(Current(), (Options{0, 0, 0, 0, 0}));
+}
+
+TEST_F(UserSetFile, SaveWritesThroughALinkToItsTarget) {
+  fs::create_directory(strAppPath + "conf");
+  const std::string target = strAppPath + "conf/options.txt";
+  std::ofstream(target, std::ios::binary) << "0\r\n0\r\n0\r\n0\r\n0\r\n";
+  fs::create_symlink("conf/options.txt", strAppPath + "middle.ini");  // relative, and two links deep
+  fs::create_symlink(strAppPath + "middle.ini", file_);
+  LoadUserSet();
+  EXPECT_EQ(Current(), (Options{0, 0, 0, 0, 0}));
+  SetAll({1, 1, 0, 1, 2});
+  SaveUserSet();
+  EXPECT_TRUE(fs::is_symlink(file_));
+  EXPECT_TRUE(fs::is_symlink(strAppPath + "middle.ini"));
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "1\r\n1\r\n0\r\n1\r\n2\r\n");
+  // Nothing is left beside the link or the target.
+  EXPECT_EQ(std::distance(fs::directory_iterator(strAppPath + "conf"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp_.path().toStdString()), fs::directory_iterator()), 3);
 }
 
 TEST_F(UserSetFile, FailedSaveKeepsTheOldFile) {

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -36,6 +37,8 @@ class FormWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void childEvent(QChildEvent* e) override;
 };
 
 struct Form::Impl {
@@ -54,6 +57,7 @@ struct Form::Impl {
   bool hasKey = false;
   Colour key = 0;
   bool maskQueued = false;
+  bool maskRendering = false;
   std::vector<QEventLoop*> loops;
   // The fallback move or size loop.
   int follow = 0;  // 0 off, -1 move, else resize edges
@@ -169,14 +173,20 @@ static void QueueMask(Form* form, Form::Impl* f) {
       w->clearMask();
       return;
     }
-    const QImage& img = f->canvas.qimage();
+    // The window as it shows, its controls' pictures included, whatever the mask of the moment.
+    QImage img(w->size(), QImage::Format_RGB32);
+    img.fill(Qt::black);
+    {
+      f->maskRendering = true;
+      QPainter p(&img);
+      w->render(&p, QPoint(), QRegion(),
+                QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+      f->maskRendering = false;
+    }
     QRgb key = ToQRgb(f->key);
     // This mode clears the key pixels' bits; the region of a bitmap is its set bits.
     QImage m = img.createMaskFromColor(key, Qt::MaskInColor);
     QRegion r(QBitmap::fromImage(m));
-    // Controls show wherever they stand; only the window's own key-coloured pixels vanish.
-    for (QObject* o : w->children())
-      if (auto* c = qobject_cast<QWidget*>(o); c && !c->isHidden() && !c->isWindow()) r += c->geometry();
     w->setMask(r.isEmpty() ? QRegion(0, 0, 1, 1) : r);
   });
 }
@@ -223,6 +233,24 @@ void Form::CentreOnScreen() {
   int left = (Screen::Width() - OuterWidth() * tx) / 2 / tx;
   int top = (Screen::Height() - OuterHeight() * ty) / 2 / ty;
   w->move(left, top);
+}
+
+void Form::LockSize() {
+  QWidget* w = widget();
+  if (!w) return;
+  w->setFixedSize(w->size());
+  w->setProperty("kovaFixedSize", true);
+}
+
+void Form::AddShortcut(const std::string& keys, std::function<void()> handler) {
+  QWidget* w = widget();
+  if (!w) return;
+  auto* sc = new QShortcut(QKeySequence(QString::fromStdString(keys)), w);
+  sc->setContext(Qt::WindowShortcut);
+  QObject::connect(sc, &QShortcut::activated, w, [h = std::move(handler)] {
+    auto run = h;
+    if (run) run();
+  });
 }
 
 void Form::Show() {
@@ -363,7 +391,24 @@ void FormWidget::paintEvent(QPaintEvent*) {
   const QImage& img = f->canvas.qimage();
   p.fillRect(rect(), palette().color(QPalette::Window));
   if (!img.isNull()) p.drawImage(0, 0, img);
-  if (f->hasKey) QueueMask(form, f);
+  if (f->hasKey && !f->maskRendering) QueueMask(form, f);
+}
+
+void FormWidget::childEvent(QChildEvent* e) {
+  QWidget::childEvent(e);
+  if (e->added() && e->child()->isWidgetType()) e->child()->installEventFilter(this);
+}
+
+// A control that shows something new, moves, appears or goes changes what the colour key cuts away.
+bool FormWidget::eventFilter(QObject* o, QEvent* e) {
+  if (form) {
+    Form::Impl* f = form->f_.get();
+    const QEvent::Type t = e->type();
+    if (f->hasKey && !f->maskRendering &&
+        (t == QEvent::Paint || t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide))
+      QueueMask(form, f);
+  }
+  return QWidget::eventFilter(o, e);
 }
 
 void FormWidget::resizeEvent(QResizeEvent* e) {

@@ -32,7 +32,8 @@ class Form : public Control {
   bool Topmost() const;
   void SetAutoRedraw(bool on);
   bool AutoRedraw() const;
-  // Pixels of this colour in the window's surface are see-through (a layered window's colour key).
+  // Pixels of this colour are see-through (a layered window's colour key): the window's surface and
+  // what its controls show alike.
   void SetColorKey(Colour key);
   void ClearColorKey();
 
@@ -45,6 +46,11 @@ class Form : public Control {
   void MoveOuter(int left, int top, int width, int height);
   // Centres the outer rectangle on the screen.
   void CentreOnScreen();
+  // Keeps the user from sizing the window (the program still can).
+  void LockSize();
+  // Runs `handler` when the key sequence ("Ctrl+M") is pressed anywhere in the window, whichever of
+  // its controls has the focus.
+  void AddShortcut(const std::string& keys, std::function<void()> handler);
 
   // Shows the window (loading it again after an unload).
   void Show();

@@ -1,6 +1,7 @@
 #include "shell/frmGameMain.h"
 
 #include "buildconfig.h"
+#include "mall/frmDaoJuMaket.h"
 #include "platform/App.h"
 #include "platform/BuiltinPictures.h"
 #include "platform/Screen.h"
@@ -128,6 +129,8 @@ void frmGameMain::WireEvents() {
   ZymSckClient.DataArrival = [this](const std::vector<uint8_t>& msg) { ZymSckClient_DataArrival(msg); };
   ZymSckClient.Closed = [this] { ZymSckClient_Close(); };
   ZymSckClient.Failed = [this] { ZymSckClient_Error(); };
+  // The item mall has no control of its own here: a key opens it.
+  AddShortcut("Ctrl+M", [] { ShowDaoJuMaket(); });
 }
 
 void frmGameMain::Form_Load() {
@@ -330,10 +333,11 @@ void frmGameMain::Form_Unload(int& Cancel) {
   UnloadMsgObjects(0);
   InitPublicDefine();
   InitGameData();
-  // The other windows still open: the settings dialog and the user-menu host (the options dialog and
-  // the item mall join them once they exist).
+  // The other windows still open: the settings dialog, the user-menu host and the item mall (the
+  // options dialog joins them once it exists).
   if (GameSetLoaded()) UnloadGameSet();
   if (UserMenuLoaded()) UnloadUserMenu();
+  UnloadDaoJuMaket();
   picSaveGameBack.Cls();
   picSaveGameBack.SetAutoRedraw(false);
   // The system's close command goes back to its plain handling.

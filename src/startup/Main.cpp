@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/App.h"
+#include "mall/DaoJuData.h"
 #include "rules/GameData.h"
 #include "shared/MsgBox.h"
 #include "shared/modPublicDefine.h"
@@ -38,6 +39,7 @@ int KovaStartUp(int argc, char** argv) {
 
   // Fixed order: the message boxes take their icon folder from the lobby path set here first.
   InitPublicDefine();
+  InitDaoJuMaketData();
   InitMsgObjects();
   InitGameData();
   return 0;

@@ -3,7 +3,12 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <sys/stat.h>
+
 #include <cmath>
+#include <ctime>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/Files.h"
 
@@ -36,9 +41,26 @@ Picture Picture::FromQImage(const QImage& image) {
   return p;
 }
 
-Picture Picture::Load(const std::string& path) {
-  std::string real = ResolvePath(path);
-  if (!FileExists(real)) return Picture();
+namespace {
+
+// What one stat tells of a file: while all of it is unchanged the decoded pixels are still the file's.
+struct FileStamp {
+  off_t size = 0;
+  time_t sec = 0;
+  long nsec = 0;
+  ino_t ino = 0;
+  dev_t dev = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+bool StampOf(const std::string& path, FileStamp& out) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  out = {st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ino, st.st_dev};
+  return true;
+}
+
+Picture Decode(const std::string& real) {
   QImageReader reader(QString::fromStdString(real));
   reader.setDecideFormatFromContent(true);  // a ".bmp" that holds a JPEG still loads
   const QByteArray format = reader.format();  // asked before reading: afterwards it reads empty
@@ -46,7 +68,56 @@ Picture Picture::Load(const std::string& path) {
   // Only icons have see-through pixels; a bitmap or JPEG is drawn opaque whatever its fourth byte holds.
   if (!img.isNull() && format != "ico" && format != "cur")
     img = img.convertToFormat(QImage::Format_RGB32);
-  return FromQImage(img);
+  return Picture::FromQImage(img);
+}
+
+struct CachedPicture {
+  FileStamp stamp;
+  Picture pic;
+  bool settled = false;  // the file's time lay well before the entry was made
+};
+
+// File times step in ticks of the kernel's coarse clock: a file written again within one tick of being
+// read can keep its time, so an entry is trusted only when the file's time lies clearly before it.
+constexpr long long kTimeGrainNs = 50'000'000;
+
+bool SettledAt(const FileStamp& s) {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const long long file = static_cast<long long>(s.sec) * 1'000'000'000 + s.nsec;
+  const long long at = static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+  return file + kTimeGrainNs < at;
+}
+
+// Decoded pictures by resolved path. Bounded: a skin has a few hundred files; past the bound it starts
+// again empty rather than tracking use.
+constexpr size_t kCacheLimit = 1024;
+std::mutex g_cacheLock;
+std::unordered_map<std::string, CachedPicture>& Cache() {
+  static auto* cache = new std::unordered_map<std::string, CachedPicture>();
+  return *cache;
+}
+
+}  // namespace
+
+Picture Picture::Load(const std::string& path) {
+  const std::string real = ResolvePath(path);
+  FileStamp stamp;
+  if (!StampOf(real, stamp)) return Picture();
+  {
+    std::lock_guard<std::mutex> lock(g_cacheLock);
+    auto it = Cache().find(real);
+    if (it != Cache().end() && it->second.settled && it->second.stamp == stamp) return it->second.pic;
+  }
+  Picture pic = Decode(real);
+  // A file changed while it was read keeps no entry: the next use reads it again.
+  FileStamp after;
+  if (StampOf(real, after) && after == stamp) {
+    std::lock_guard<std::mutex> lock(g_cacheLock);
+    if (Cache().size() >= kCacheLimit) Cache().clear();
+    Cache()[real] = CachedPicture{stamp, pic, SettledAt(stamp)};
+  }
+  return pic;
 }
 
 Picture Picture::FromPixels(const std::vector<std::uint8_t>& bytes, int w, int h, bool bottomUp) {

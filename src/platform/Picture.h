@@ -31,8 +31,9 @@ class Picture {
   Picture(const Picture&);
   Picture& operator=(const Picture&);
 
-  // Reads the file now (no cache); the path goes through the case-insensitive lookup of Files.h.
-  // A missing or unreadable file gives the null picture.
+  // The file as it is now; the path goes through the case-insensitive lookup of Files.h. A missing or
+  // unreadable file gives the null picture. Decoded pixels are kept while one stat of the file shows the
+  // same size, modification time and inode, so a repaint does not decode the same file again.
   static Picture Load(const std::string& path);
 
   // A picture of w x h pixels from 32-bit pixel bytes (blue, green, red, unused), rows following each

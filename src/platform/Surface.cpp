@@ -58,6 +58,55 @@ inline QRgb Combine(std::uint32_t op, QRgb s, QRgb d) {
   return r;
 }
 
+// A copy one to one, clipped to both images, one row loop per raster operation: the common case of the
+// card and button painters, which draw hundreds of pieces per repaint.
+void BlitUnscaled(const QImage& src, QImage& dst, int x, int y, int sx, int sy, int w, int h, std::uint32_t op,
+                  bool keyed) {
+  long long dx0 = x, dy0 = y, sx0 = sx, sy0 = sy, cw = w, chh = h;
+  auto clip = [](long long& a, long long& b, long long& len, long long lo, long long hi) {
+    // a moves with b; both must land in their ranges [0, hi) of their own images.
+    if (a < lo) {
+      len -= lo - a;
+      b += lo - a;
+      a = lo;
+    }
+    if (a + len > hi) len = hi - a;
+  };
+  clip(sx0, dx0, cw, 0, src.width());
+  clip(dx0, sx0, cw, 0, dst.width());
+  clip(sy0, dy0, chh, 0, src.height());
+  clip(dy0, sy0, chh, 0, dst.height());
+  if (cw <= 0 || chh <= 0) return;
+  const int n = static_cast<int>(cw);
+  constexpr QRgb kOpaque = 0xFF000000u;
+  for (long long j = 0; j < chh; ++j) {
+    const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(static_cast<int>(sy0 + j))) + sx0;
+    QRgb* d = reinterpret_cast<QRgb*>(dst.scanLine(static_cast<int>(dy0 + j))) + dx0;
+    if (keyed) {
+      for (int i = 0; i < n; ++i)
+        if (qAlpha(s[i]) >= 128) d[i] = s[i] | kOpaque;
+      continue;
+    }
+    switch (op) {
+      case SrcCopy:
+        for (int i = 0; i < n; ++i) d[i] = s[i] | kOpaque;
+        break;
+      case SrcAnd:
+        for (int i = 0; i < n; ++i) d[i] = (s[i] & d[i]) | kOpaque;
+        break;
+      case SrcPaint:
+        for (int i = 0; i < n; ++i) d[i] = s[i] | d[i] | kOpaque;
+        break;
+      case SrcInvert:
+        for (int i = 0; i < n; ++i) d[i] = (s[i] ^ d[i]) | kOpaque;
+        break;
+      default:
+        for (int i = 0; i < n; ++i) d[i] = Combine(op, s[i], d[i]) | kOpaque;
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 struct Surface::Impl {
@@ -129,25 +178,8 @@ bool Surface::PaintPicture(const Picture& pic, int x, int y, int w, int h, int s
   if (aw == 0 || ah == 0 || asw == 0 || ash == 0) return true;
   const bool keyed = op == SrcCopy && src.hasAlphaChannel();
 
-  if (w == sw && h == sh && w > 0 && h > 0) {
-    // Same size, not mirrored: whole clipped rows at once, no per-pixel scaling.
-    const int x0 = std::max({x, 0, x - sx}), x1 = std::min({x + w, dst.width(), x - sx + src.width()});
-    const int y0 = std::max({y, 0, y - sy}), y1 = std::min({y + h, dst.height(), y - sy + src.height()});
-    for (int dy = y0; dy < y1; ++dy) {
-      const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(sy + dy - y)) + (sx + x0 - x);
-      QRgb* d = reinterpret_cast<QRgb*>(dst.scanLine(dy)) + x0;
-      const int n = x1 - x0;
-      switch (keyed ? 0u : op) {
-        case SrcCopy: for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u; break;
-        case SrcAnd: for (int i = 0; i < n; ++i) d[i] = (s[i] & d[i]) | 0xFF000000u; break;
-        case SrcPaint: for (int i = 0; i < n; ++i) d[i] = s[i] | d[i] | 0xFF000000u; break;
-        default:
-          for (int i = 0; i < n; ++i) {
-            if (keyed && qAlpha(s[i]) < 128) continue;
-            d[i] = Combine(op, s[i], d[i]) | 0xFF000000u;
-          }
-      }
-    }
+  if (w > 0 && h > 0 && w == sw && h == sh) {
+    BlitUnscaled(src, dst, x, y, sx, sy, w, h, op, keyed);
     changed();
     return true;
   }
@@ -317,12 +349,12 @@ std::vector<std::uint8_t> Surface::GetPixels(int x, int y, int w, int h, bool bo
   if (w <= 0 || h <= 0) return out;
   out.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
   for (int j = 0; j < h; ++j) {
-    const int sy = y + j;
+    const long long sy = static_cast<long long>(y) + j;
     if (sy < 0 || sy >= Height()) continue;
     std::uint8_t* row = out.data() + static_cast<size_t>(bottomUp ? h - 1 - j : j) * w * 4;
-    const QRgb* src = reinterpret_cast<const QRgb*>(d_->img.constScanLine(sy));
+    const QRgb* src = reinterpret_cast<const QRgb*>(d_->img.constScanLine(static_cast<int>(sy)));
     for (int i = 0; i < w; ++i) {
-      const int sx = x + i;
+      const long long sx = static_cast<long long>(x) + i;
       if (sx < 0 || sx >= Width()) continue;
       row[4 * i] = static_cast<std::uint8_t>(qBlue(src[sx]));
       row[4 * i + 1] = static_cast<std::uint8_t>(qGreen(src[sx]));

@@ -1,29 +1,98 @@
 #include "render/HighLight.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "render/RenderTools.h"
 #include "render/TableLayout.h"
 #include "rules/GameData.h"
 
-void GetSamePaiRange(int32_t lngIdx, int32_t& lngFirst, int32_t& lngLast) {
-  lngFirst = lngLast = -1;
-}
-void GetCurUserPaiRect(int32_t, int32_t, int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
-  x = y = width = height = 0;
-}
-void SetHighLightPixel(std::vector<uint8_t>&, int32_t, int32_t) {}
-void PaintCurUserPaiHighLight(int32_t, int32_t, bool) {}
+namespace {
 
-bool clsGetAndPutPixel_DIB::DibGetPixel(const platform::Surface&, int32_t, int32_t, int32_t, int32_t,
-                                        std::vector<uint8_t>&) {
+// 4 x width x height bytes, or -1 when a side is 0 or less or the count does not fit 32 bits.
+int64_t PixelBytes(int32_t w, int32_t h) {
+  if (w <= 0 || h <= 0) return -1;
+  const int64_t bytes = int64_t{4} * w * h;
+  return bytes > std::numeric_limits<int32_t>::max() ? -1 : bytes;
+}
+
+int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+void GetSamePaiRange(int32_t lngIdx, int32_t& lngFirst, int32_t& lngLast) {
+  const int32_t n = bteCurUserShouPai.Upper();
+  if (lngIdx < 1 || lngIdx > n) {
+    lngFirst = lngLast = -1;
+    return;
+  }
+  lngFirst = lngLast = lngIdx;
+  const uint8_t v = bteCurUserShouPai[lngIdx];
+  const bool normal = v / 13 <= 3;
+  auto same = [&](uint8_t c) { return (c / 13 <= 3) == normal && c % 13 == v % 13; };
+  for (int32_t k = lngIdx - 1; k >= 1 && same(bteCurUserShouPai[k]); --k) lngFirst = k;
+  for (int32_t k = lngIdx + 1; k <= n && same(bteCurUserShouPai[k]); ++k) lngLast = k;
+}
+
+void GetCurUserPaiRect(int32_t lngFirst, int32_t lngLast, int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
+  const int64_t n = bteCurUserShouPai.Upper(), s = lngPaiStepX, cw = lngPaiWidth;
+  const POINT a = ptShouPai[ShowPos::Bottom];
+  x = Clamp32(a.x - ((n - 1) * s + cw) / 2 + (int64_t{lngFirst} - 1) * s);
+  y = a.y;
+  width = Clamp32((int64_t{lngLast} - lngFirst + 1) * s + (lngLast == n ? cw - s : 0));
+  height = lngPaiHeight;
+}
+
+void SetHighLightPixel(std::vector<uint8_t>& btePixel, int32_t lngWidth, int32_t lngHeight) {
+  if (lngWidth <= 0 || lngHeight <= 0) return;
+  // Never past the array, whatever size the caller names.
+  const size_t pixels = std::min(static_cast<size_t>(lngWidth) * static_cast<size_t>(lngHeight), btePixel.size() / 4);
+  uint8_t* p = btePixel.data();
+  for (size_t i = 0; i < pixels; ++i, p += 4) {
+    p[0] = static_cast<uint8_t>(std::min(p[0] + 150, 255));
+    p[1] = static_cast<uint8_t>(std::max(p[1] - 60, 0));
+    p[2] = static_cast<uint8_t>(std::max(p[2] - 60, 0));
+  }
+}
+
+void PaintCurUserPaiHighLight(int32_t lngFirst, int32_t lngLast, bool blnHighLight) {
+  frmGameMain* f = GameMainLoaded();
+  if (!f) return;
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  GetCurUserPaiRect(lngFirst, lngLast, x, y, w, h);
+  clsGetAndPutPixel_DIB dib;
+  std::vector<uint8_t> pixels;
+  if (!dib.DibGetPixel(f->picCurUserShouPaiBk.Canvas(), x, y, w, h, pixels)) return;
+  if (blnHighLight) SetHighLightPixel(pixels, w, h);
+  if (!dib.DibPutPixel(f->picGameBack.Canvas(), x, y, w, h, pixels, w, h, platform::SrcCopy)) return;
+  f->picGameBack.Refresh();
+}
+
+bool clsGetAndPutPixel_DIB::DibGetPixel(const platform::Surface& hDCSrc, int32_t lngSrcX, int32_t lngSrcY,
+                                        int32_t lngWidth, int32_t lngHeight, std::vector<uint8_t>& btePixel) {
   get_finish_ = false;
-  return false;
+  if (PixelBytes(lngWidth, lngHeight) < 0) return false;
+  btePixel = hDCSrc.GetPixels(lngSrcX, lngSrcY, lngWidth, lngHeight, true);
+  get_finish_ = true;
+  return true;
 }
-bool clsGetAndPutPixel_DIB::DibPutPixel(platform::Surface&, int32_t, int32_t, int32_t, int32_t,
-                                        const std::vector<uint8_t>&, int32_t, int32_t, uint32_t) {
+
+bool clsGetAndPutPixel_DIB::DibPutPixel(platform::Surface& hDCDst, int32_t lngDstX, int32_t lngDstY,
+                                        int32_t lngDstWidth, int32_t lngDstHeight,
+                                        const std::vector<uint8_t>& bteDibSrcPixel, int32_t lngDibSrcWidth,
+                                        int32_t lngDibSrcHeight, uint32_t lngRop) {
   put_finish_ = false;
-  return false;
+  const int64_t bytes = PixelBytes(lngDibSrcWidth, lngDibSrcHeight);
+  if (bytes < 0 || bteDibSrcPixel.size() < static_cast<size_t>(bytes)) return false;
+  const platform::Picture pic = platform::Picture::FromPixels(bteDibSrcPixel, lngDibSrcWidth, lngDibSrcHeight, true);
+  if (!pic) return false;
+  hDCDst.PaintPicture(pic, lngDstX, lngDstY, lngDstWidth, lngDstHeight, 0, 0, lngDibSrcWidth, lngDibSrcHeight,
+                      static_cast<platform::RasterOp>(lngRop));
+  put_finish_ = true;
+  return true;
 }
-void clsGetAndPutPixel_DIB::AllocDibPixelSpace(std::vector<uint8_t>& bteDibPixel, int32_t, int32_t) {
-  bteDibPixel.clear();
+
+void clsGetAndPutPixel_DIB::AllocDibPixelSpace(std::vector<uint8_t>& bteDibPixel, int32_t lngWidth, int32_t lngHeight) {
+  const int64_t bytes = PixelBytes(lngWidth, lngHeight);
+  bteDibPixel.assign(bytes < 0 ? 0 : static_cast<size_t>(bytes), 0);
 }

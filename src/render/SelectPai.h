@@ -28,7 +28,8 @@ struct SelectPaiStep {
   }
 };
 
-// The ordered steps of the repaint of card i of a hand with these marks at the given layout; empty
-// when i is outside 1..n or the step is 0 or less. Pure.
-std::vector<SelectPaiStep> CurUserSelectPaiSteps(const PaiList& marks, int32_t i, int32_t anchorX, int32_t anchorY,
-                                                 int32_t cw, int32_t ch, int32_t s, int32_t e);
+// The ordered steps of the repaint of card i of a hand of n cards with these raised marks (a mark past
+// their bound is not raised), the row centred on anchorX with unraised tops at anchorY; empty when i is
+// outside 1..n or the step s is 0 or less. Pure.
+std::vector<SelectPaiStep> CurUserSelectPaiSteps(const PaiList& marks, int32_t n, int32_t i, int32_t anchorX,
+                                                 int32_t anchorY, int32_t cw, int32_t ch, int32_t s, int32_t e);

@@ -190,14 +190,16 @@ protected:
   }
 };
 
-TEST_F(Cards, MaskIsOpaqueInsideWithRoundedCorners) {
+TEST_F(Cards, MaskIsOpaqueButForThreePixelsInEachCornerSquare) {
   const QImage m = mask();
   struct Case {
     int x, y;
     bool black;
   };
   const Case cases[] = {{31, 45, true}, {31, 0, true},  {0, 45, true},  {61, 45, true}, {31, 89, true},
-                        {0, 0, false},  {61, 0, false}, {0, 89, false}, {61, 89, false}, {1, 0, false}};
+                        {0, 0, false},  {61, 0, false}, {0, 89, false}, {61, 89, false}, {1, 0, false},
+                        {0, 1, false},  {60, 89, false}, {61, 88, false}, {1, 1, true},  {2, 0, true},
+                        {0, 2, true},   {60, 88, true},  {59, 89, true}};
   for (const Case& c : cases) {
     const QRgb px = m.pixel(c.x, c.y);
     EXPECT_TRUE(c.black ? isBlack(px) : isWhite(px)) << c.x << "," << c.y;

@@ -11,28 +11,28 @@ namespace skin {
 namespace {
 
 constexpr int kW = 62, kH = 90;
-constexpr double kRadius = 5;
 
 const char* const kRankText[13] = {"3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A", "2"};
 
-QPainterPath cardShape() {
-  QPainterPath p;
-  p.addRoundedRect(QRectF(0, 0, kW, kH), kRadius, kRadius);
-  return p;
+// The table shows through only the three outer pixels of each 2 x 2 corner square; everywhere else the
+// card is opaque, so a strip drawn from any part of a card leaves the row as a full paint would.
+bool cornerPixel(int x, int y) {
+  const int cx = x < 2 ? x : kW - 1 - x, cy = y < 2 ? y : kH - 1 - y;
+  return cx < 2 && cy < 2 && cx + cy < 2;
 }
 
-// Paper with a thin grey edge; the outermost ring of pixels is the edge colour so the hard mask fits.
+// Paper with a thin grey edge that reaches the mask's outline.
 void paintPaper(QImage& img, const QColor& paper) {
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.fillPath(cardShape(), QColor(118, 118, 128));
+  p.fillRect(QRect(0, 0, kW, kH), QColor(118, 118, 128));
   p.setRenderHint(QPainter::Antialiasing, true);
   QLinearGradient g(0, 0, kW, kH);
   g.setColorAt(0, shade(paper, 3));
   g.setColorAt(1, shade(paper, -6));
   p.setPen(Qt::NoPen);
   p.setBrush(g);
-  p.drawRoundedRect(QRectF(1, 1, kW - 2, kH - 2), kRadius - 1, kRadius - 1);
+  p.drawRoundedRect(QRectF(1, 1, kW - 2, kH - 2), 1.5, 1.5);
 }
 
 // Draws f twice: upright, and turned half a circle about the card's centre.
@@ -202,7 +202,13 @@ void drawJoker(QPainter& p, bool big) {
 
 }  // namespace
 
-QImage cardMask() { return maskOf(kW, kH, cardShape()); }
+QImage cardMask() {
+  QImage m = canvas(kW, kH, Qt::black);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (cornerPixel(x, y)) m.setPixel(x, y, qRgb(255, 255, 255));
+  return m;
+}
 
 QImage cardPicture(int n) {
   QImage img = canvas(kW, kH, Qt::black);

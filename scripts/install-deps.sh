@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config git
       qt6-base-dev libgl-dev libsdl2-dev libgtest-dev libbenchmark-dev
-      xvfb xauth x11-apps x11-utils xdotool openbox libxfixes-dev imagemagick fonts-wqy-microhei)
+      xvfb xauth x11-apps x11-utils xdotool openbox libxfixes-dev libxcb1-dev imagemagick fonts-wqy-microhei)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -36,6 +36,22 @@ int Control::Top() const { return widget() ? widget()->y() : 0; }
 int Control::Width() const { return widget() ? widget()->width() : 0; }
 int Control::Height() const { return widget() ? widget()->height() : 0; }
 
+void Control::ClientToScreen(int& x, int& y) const {
+  if (QWidget* w = widget()) {
+    QPoint p = w->mapToGlobal(QPoint(x, y));
+    x = p.x();
+    y = p.y();
+  }
+}
+
+void Control::ScreenToClient(int& x, int& y) const {
+  if (QWidget* w = widget()) {
+    QPoint p = w->mapFromGlobal(QPoint(x, y));
+    x = p.x();
+    y = p.y();
+  }
+}
+
 void Control::Move(int left, int top) {
   if (QWidget* w = widget()) w->move(left, top);
 }

@@ -37,6 +37,9 @@ class Control {
   void Move(int left, int top);
   void Move(int left, int top, int width, int height);
   void SetSize(int width, int height);
+  // A point between this control's pixels and the screen's.
+  void ClientToScreen(int& x, int& y) const;
+  void ScreenToClient(int& x, int& y) const;
 
   bool Visible() const;
   void SetVisible(bool on);

@@ -20,6 +20,7 @@
 
 #include "platform/Screen.h"
 #include "platform/QtColour.h"
+#include "platform/WindowManager.h"
 
 namespace platform {
 
@@ -32,6 +33,10 @@ class FormWidget : public QWidget {
   void resizeEvent(QResizeEvent*) override;
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
+ public:
+  // The system's close request: the command handler when set, else an unload.
+  void CloseRequest();
+ protected:
   void showEvent(QShowEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -63,6 +68,9 @@ struct Form::Impl {
   int follow = 0;  // 0 off, -1 move, else resize edges
   QPoint followStart;
   QRect followGeom;
+  // Maximised by the program itself where no window manager does it, and the size it had before.
+  bool ownMax = false;
+  QRect ownNormal;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
@@ -79,6 +87,10 @@ Form::Form() : Control(new FormWidget), f_(std::make_unique<Impl>()) {
   f_->canvas.Changed = [w] { w->update(); };
   f_->canvas.RefreshNow = [w] { w->repaint(); };
   SetBorderStyle(BorderStyle::Sizable);
+  // Alt+F4 reaches the window only where no window manager takes it first; it is the same request.
+  auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), w);
+  altF4->setContext(Qt::WindowShortcut);
+  QObject::connect(altF4, &QShortcut::activated, w, [w] { w->CloseRequest(); });
 }
 
 Form::~Form() {
@@ -314,6 +326,7 @@ WindowState Form::GetWindowState() const {
   QWidget* w = widget();
   if (!w) return WindowState::Normal;
   Qt::WindowStates s = w->windowState();
+  if (f_->ownMax) return WindowState::Maximized;
   if (s & Qt::WindowMinimized) return WindowState::Minimized;
   if (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) return WindowState::Maximized;
   return WindowState::Normal;
@@ -322,6 +335,20 @@ WindowState Form::GetWindowState() const {
 void Form::SetWindowState(WindowState s) {
   QWidget* w = widget();
   if (!w) return;
+  if (!HasWindowManager()) {
+    // Nothing could bring a minimised window back; maximising fills the screen's free area.
+    if (s == WindowState::Maximized && !f_->ownMax) {
+      f_->ownNormal = w->geometry();
+      f_->ownMax = true;
+      int l = 0, t = 0, aw = 0, ah = 0;
+      Screen::AvailableArea(l, t, aw, ah);
+      ResizeByProgram(w, [&] { w->setGeometry(l, t, aw, ah); });
+    } else if (s == WindowState::Normal && f_->ownMax) {
+      f_->ownMax = false;
+      ResizeByProgram(w, [&] { w->setGeometry(f_->ownNormal); });
+    }
+    return;
+  }
   Qt::WindowStates st = s == WindowState::Minimized   ? Qt::WindowMinimized
                         : s == WindowState::Maximized ? Qt::WindowMaximized
                                                       : Qt::WindowNoState;
@@ -426,6 +453,10 @@ void FormWidget::resizeEvent(QResizeEvent* e) {
 void FormWidget::closeEvent(QCloseEvent* e) {
   // Visibility is the form's business: a close request from the system is a command, never a close.
   e->ignore();
+  CloseRequest();
+}
+
+void FormWidget::CloseRequest() {
   if (!form) return;
   if (form->SysCommandClose) {
     auto c = form->SysCommandClose;

@@ -11,6 +11,8 @@ struct Screen {
   static int Width() { return WidthPixels() * TwipsPerPixelX(); }  // twips
   static int Height() { return HeightPixels() * TwipsPerPixelY(); }
   // Pretends a screen of this size (tests of layouts for a given screen); 0, 0 goes back to the real one.
+  // The screen's area free of panels, in pixels (the pretended screen's whole area).
+  static void AvailableArea(int& left, int& top, int& width, int& height);
   static void OverrideSize(int widthPixels, int heightPixels);
 };
 

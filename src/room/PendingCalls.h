@@ -9,17 +9,3 @@
 void ProcGameMsg(const std::vector<uint8_t>& bteMsg);
 // Brings buttons and clock into line with the phase. Pending: in-game handler.
 void RefreshTurnState();
-
-// Table-settings dialog. Pending: table-settings dialog.
-class frmGameSet {
- public:
-  // Fills the dialog from a settings text; false when the text is refused.
-  bool SetInitGameSetInfo(bool blnDeskMaster, const std::string& strAllGameSetInfo);
-  void Show();  // not modal
-};
-// Loads the dialog when it is not loaded (the loaded one is reused) and returns it.
-frmGameSet& LoadGameSet();
-// Unloads the dialog and drops the reference.
-void UnloadGameSet();
-// The loaded dialog or nullptr.
-frmGameSet* GameSetLoaded();

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "dialogs/frmGameSet.h"
 #include "room/PendingCalls.h"
 #include "room/PlayGameSound.h"
 #include "room/RoomWindow.h"

@@ -1,6 +1,8 @@
 #include "shell/frmGameMain.h"
 
 #include "buildconfig.h"
+#include "dialogs/frmGameSet.h"
+#include "dialogs/frmUserSet.h"
 #include "mall/frmDaoJuMaket.h"
 #include "platform/App.h"
 #include "platform/BuiltinPictures.h"
@@ -15,6 +17,8 @@
 #include "shared/MsgBox.h"
 #include "shared/UserSet.h"
 #include "shared/modPublicDefine.h"
+#include "shell/FormFrame.h"
+#include "shell/Splitters.h"
 #include "shell/SystemBoxLog.h"
 
 int32_t lngSplitX = 0;
@@ -238,6 +242,9 @@ void frmGameMain::Form_Load() {
 
   // No chair's clock runs: an empty Tag would read as chair 0.
   YuClock.Tag = "100";
+
+  lngOldWndProc = SysCommandClose;
+  SysCommandClose = [] { GameWindowProc(0, WM_SYSCOMMAND, SC_CLOSE, 0); };
 }
 
 void frmGameMain::Form_Resize() {
@@ -246,7 +253,7 @@ void frmGameMain::Form_Resize() {
   const int h = ScaleHeight() - 4 - kCaptionHeight - 1;
   if (lngSplitX < 650) lngSplitX = 650;
   if (h > 0) picSplitter.Move(lngSplitX, kCaptionHeight, kSplitterWidth, h);
-  // The vertical splitter is painted here once its painter is built.
+  PaintVSplitter();
   MoveOrKeep(famGameBack, 5, picSplitter.Top(), picSplitter.Left() - 6, h);
 
   const int w = ScaleWidth() - picSplitter.Left() - picSplitter.Width() - 2 - 6;
@@ -279,6 +286,7 @@ void frmGameMain::Form_Resize() {
   }
 
   ResizeGamePicture();
+  SetFormButtonPos();
 
   if (Width() < lngLastWidth_ || Height() < lngLastHeight_) Form_Paint();
   lngLastWidth_ = Width();
@@ -301,7 +309,8 @@ void frmGameMain::Form_Paint() {
   blnFormPainting_ = true;
   if (!blnHSplit1Moving && !blnHSplit2Moving && !blnVSplitMoved) {
     Canvas().Cls();
-    // The caption bar and the border are drawn here once the skinned frame is built.
+    PaintFormCaption(strGameCaption);
+    PaintFormBorder();
   }
   blnHSplit1Moving = 0;
   blnHSplit2Moving = 0;
@@ -333,15 +342,14 @@ void frmGameMain::Form_Unload(int& Cancel) {
   UnloadMsgObjects(0);
   InitPublicDefine();
   InitGameData();
-  // The other windows still open: the settings dialog, the user-menu host and the item mall (the
-  // options dialog joins them once it exists).
+  // The other windows still open: the two dialogs, the user-menu host and the item mall.
   if (GameSetLoaded()) UnloadGameSet();
+  if (UserSetLoaded()) UnloadUserSet();
   if (UserMenuLoaded()) UnloadUserMenu();
   UnloadDaoJuMaket();
   picSaveGameBack.Cls();
   picSaveGameBack.SetAutoRedraw(false);
-  // The system's close command goes back to its plain handling.
-  SysCommandClose = nullptr;
+  SysCommandClose = lngOldWndProc;
 }
 
 void frmGameMain::picGameBack_Resize() {

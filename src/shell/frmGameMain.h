@@ -113,6 +113,7 @@ class frmGameMain : public platform::Form {
   bool blnFormPainting_ = false;
   bool blnAdvPainting_ = false;
   bool blnGameBackPainting_ = false;
+  bool blnUserButPainting_ = false;
   int32_t lngLastWidth_ = 0, lngLastHeight_ = 0;
   int32_t lngLastButBkWidth_ = 0, lngLastButBkHeight_ = 0;
   void WireEvents();

@@ -181,7 +181,7 @@ TEST_F(RoomDispatch, GameSetInfoBeingSetUpOpensTheDialogForMasterOrWhenAsked) {
     const char* text;
     bool dialog;
   } cases[] = {
-      {"1`me`0`1`0`1", true},                    // master, six fields
+      {"1`me`0`1`0`1", false},                   // master, no settings text: refused
       {"1`me`0`1`0`1`0`100`200`50`10`20`5", true},
       {"1`me`0`0`0`1`0`100`200`50`10`20`5", false},  // not master, F6 0: the waiting notice
       {"1`me`0`0`0`1", false},                   // not master, no F6

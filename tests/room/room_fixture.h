@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/frmGameSet.h"
 #include "room/PendingCalls.h"
 #include "room/RoomMsg.h"
 #include "rules/GameData.h"

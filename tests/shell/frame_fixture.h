@@ -1,0 +1,107 @@
+#pragma once
+// The main window over a pretended 1024 x 768 screen, with frame and splitter skin pieces whose every
+// pixel tells which piece, cell and place it came from.
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "platform/EventLoop.h"
+#include "platform/Screen.h"
+#include "rules/GameData.h"
+#include "shared/MsgBox.h"
+#include "shared/modPublicDefine.h"
+#include "shell/frmGameMain.h"
+
+namespace frametest {
+
+using platform::Colour;
+using platform::RGB;
+
+inline Colour MidAt(int x, int y) { return RGB(10 + x, 100 + y, 1); }       // 12 x 33 tile
+inline Colour CapAt(int x, int y) { return RGB(50 + x, 150 + y, 2); }       // 15 x 33 end cap
+inline Colour SysAt(int x, int y) { return RGB(x, 10 + y, 3); }             // 168 x 21: cell = x / 21
+inline Colour UserAt(int x, int y) { return RGB(x, 50 + y, 4); }            // 164 x 25: cell = x / 41
+inline Colour VBkAt(int x, int y) { return RGB(20 + x, 20 + y, 5); }        // 12 x 3
+inline Colour VMidAt(int x, int y) { return RGB(60 + x, 60 + y, 6); }       // 12 x 3
+inline Colour VLeftAt(int x, int y) { return RGB(100 + x, 100 + y, 7); }    // 12 x 9
+inline Colour VRightAt(int x, int y) { return RGB(140 + x, 140 + y, 8); }   // 12 x 9
+
+inline void SavePiece(const QString& path, int w, int h, Colour (*at)(int, int)) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Colour c = at(x, y);
+      img.setPixel(x, y, qRgb(platform::ColourRed(c), platform::ColourGreen(c), platform::ColourBlue(c)));
+    }
+  ASSERT_TRUE(img.save(path, "BMP")) << path.toStdString();
+}
+
+inline QImage Shown(frmGameMain& f) { return f.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+inline Colour At(const QImage& img, int x, int y) {
+  QRgb p = img.pixel(x, y);
+  return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+class FrameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QDir root(dir_.path());
+    ASSERT_TRUE(root.mkpath("KOVA/Res"));
+    strLobbyPath = dir_.path().toStdString() + "/";
+    strAppPath = strLobbyPath + "KOVA/";
+    const QString res = QString::fromStdString(strAppPath) + "Res/";
+    SavePiece(res + "CaptionMid.bmp", 12, 33, MidAt);
+    SavePiece(res + "CaptionLR.bmp", 15, 33, CapAt);
+    SavePiece(res + "SysMenu.bmp", 168, 21, SysAt);
+    SavePiece(res + "UserButton.bmp", 164, 25, UserAt);
+    SavePiece(res + "VSpliterBk.bmp", 12, 3, VBkAt);
+    SavePiece(res + "VSpliterMidBk.bmp", 12, 3, VMidAt);
+    SavePiece(res + "VSpliterMid_Left.bmp", 12, 9, VLeftAt);
+    SavePiece(res + "VSpliterMid_Right.bmp", 12, 9, VRightAt);
+    strGameCaption = "升级";
+    InitMsgObjects();
+    InitGameData();
+    blnExiting = false;
+  }
+  void TearDown() override {
+    UnloadMsgObjects(0);
+    ReleaseGameMain();
+    platform::Screen::OverrideSize(0, 0);
+    InitGameData();
+    blnPangGuan = false;
+    blnCanStart = false;
+    bteForceQuitPrompt = 1;
+    blnExiting = false;
+    platform::ProcessPendingEvents();
+  }
+
+  // The window as start-up opens it on a 1024 x 768 screen, then placed at (left, top).
+  frmGameMain& Open(int left = 0, int top = 0, int w = 1024, int h = 736) {
+    platform::Screen::OverrideSize(1024, 768);
+    frmGameMain& f = GameMain();
+    // An unload here must not end the test program's event loops.
+    f.SetQuitOnUnload(false);
+    f.MoveOuter(left, top, w, h);
+    f.Show();
+    platform::ProcessPendingEvents();
+    return f;
+  }
+
+  // A mouse event on a control's widget at a point of it.
+  static void Mouse(QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButton button,
+                    Qt::MouseButtons held = Qt::NoButton) {
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+
+  QTemporaryDir dir_;
+};
+
+}  // namespace frametest

@@ -1,0 +1,196 @@
+// The pane splitters on a 1024 x 768 screen: the vertical splitter's fold band and drag, its clamps,
+// the drag band's pixels and their removal, its painter, and the horizontal splitters' drops.
+#include "frame_fixture.h"
+#include "platform/ScreenBand.h"
+#include "shell/Splitters.h"
+
+namespace frametest {
+namespace {
+
+class SplitterTest : public FrameFixture {};
+
+// Press, move by dx and release with the left button, all in the splitter's pixels.
+void Drag(frmGameMain& f, int y, int dx) {
+  f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, y);
+  f.picSplitter_MouseMove(platform::vbLeftButton, 0, 6 + dx, y);
+  f.picSplitter_MouseUp(platform::vbLeftButton, 0, 6 + dx, y);
+}
+
+TEST_F(SplitterTest, MiddleBandFoldsAndTheRestDrags) {
+  frmGameMain& f = Open();
+  ASSERT_EQ(f.picSplitter.Height(), 696);
+  struct Case {
+    int y;
+    bool folds;
+  } cases[] = {{318, false}, {319, true}, {348, true}, {377, true}, {378, false}, {10, false}};
+  for (const Case& c : cases) {
+    f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, c.y);
+    EXPECT_EQ(bteSplitFolded, c.folds ? 1 : 0) << c.y;
+    EXPECT_EQ(f.picSplitter.Tag, c.folds ? "" : "MOVE") << c.y;
+    EXPECT_EQ(SplitterDragBarShown(), !c.folds) << c.y;
+    f.picSplitter_MouseUp(platform::vbLeftButton, 0, 6, c.y);
+    EXPECT_FALSE(SplitterDragBarShown());
+    if (c.folds) {
+      EXPECT_EQ(lngSplitX, 1010);
+      EXPECT_EQ(f.picSplitter.Left(), 1010);
+      EXPECT_FALSE(f.lstUser.Visible());
+      f.picSplitter_MouseDown(platform::vbRightButton, 0, 6, c.y);  // any button unfolds
+      EXPECT_EQ(bteSplitFolded, 0);
+    }
+    EXPECT_EQ(lngSplitX, 843) << c.y;
+    EXPECT_TRUE(f.lstUser.Visible());
+  }
+  // The pointer: the arrow on the band's rows lo..hi, the splitter's own elsewhere.
+  for (int y : {318, 348, 378}) {
+    f.picSplitter_MouseMove(0, 0, 6, y);
+    EXPECT_EQ(f.picSplitter.GetMousePointer(), platform::MousePointer::Arrow) << y;
+  }
+  for (int y : {317, 379}) {
+    f.picSplitter_MouseMove(0, 0, 6, y);
+    EXPECT_EQ(f.picSplitter.GetMousePointer(), platform::MousePointer::Custom) << y;
+  }
+}
+
+TEST_F(SplitterTest, DragsAreClampedAndOthersDoNothing) {
+  frmGameMain& f = Open();
+  Drag(f, 100, -100);
+  EXPECT_EQ(lngSplitX, 743);
+  EXPECT_EQ(f.picSplitter.Left(), 743);
+  EXPECT_EQ(f.lstUser.Left(), 757);
+  EXPECT_EQ(f.lstUser.Width(), 1024 - 757 - 6);
+  Drag(f, 100, -500);
+  EXPECT_EQ(lngSplitX, 650);
+  // Past SW - 100 the band stops at its last allowed place, the release lands on SW - 100.
+  f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 100);
+  f.picSplitter_MouseMove(platform::vbLeftButton, 0, 6 + 200, 100);
+  f.picSplitter_MouseMove(platform::vbLeftButton, 0, 6 + 400, 100);
+  EXPECT_EQ(ptSplitOld.x, 850);
+  EXPECT_EQ(ptSplitNew.x, 1050);
+  f.picSplitter_MouseUp(platform::vbLeftButton, 0, 6 + 400, 100);
+  EXPECT_EQ(lngSplitX, 924);
+  // A press and release in place keeps it.
+  Drag(f, 100, 0);
+  EXPECT_EQ(lngSplitX, 924);
+
+  // A right press elsewhere, and anything during a bomb animation, does nothing.
+  f.picSplitter_MouseDown(platform::vbRightButton, 0, 6, 100);
+  EXPECT_FALSE(SplitterDragBarShown());
+  blnBombPlaying = true;
+  f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 348);
+  EXPECT_EQ(bteSplitFolded, 0);
+  f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 100);
+  EXPECT_FALSE(SplitterDragBarShown());
+  blnBombPlaying = false;
+
+  // A release during a bomb animation takes the band away and moves nothing.
+  f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 100);
+  f.picSplitter_MouseMove(platform::vbLeftButton, 0, 6 - 100, 100);
+  blnBombPlaying = true;
+  f.picSplitter_MouseUp(platform::vbLeftButton, 0, 6 - 100, 100);
+  blnBombPlaying = false;
+  EXPECT_FALSE(SplitterDragBarShown());
+  EXPECT_EQ(platform::ScreenXorRectCount(), 0);
+  EXPECT_EQ(lngSplitX, 924);
+  // A drag whose release went elsewhere ends at the next move without the button.
+  f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 100);
+  f.picSplitter_MouseMove(0, 0, 6 - 100, 100);
+  EXPECT_FALSE(SplitterDragBarShown());
+  f.picSplitter_MouseUp(platform::vbLeftButton, 0, 6 - 100, 100);
+  EXPECT_EQ(lngSplitX, 924);
+  EXPECT_EQ(platform::ScreenXorRectCount(), 0);
+}
+
+TEST_F(SplitterTest, BandInvertsWhatLiesUnderItAndGoesWithoutATrace) {
+  frmGameMain& f = Open(60, 20);
+  f.Refresh();
+  platform::ProcessPendingEvents();
+  const QImage before = Shown(f);
+  f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 100);
+  const QImage during = Shown(f);
+  // Columns 843 .. 852 over the splitter's rows, inverted; the next column and rows are not.
+  for (int x = 841; x <= 854; ++x)
+    for (int y : {34, 35, 300, 730, 731}) {
+      const bool in = x >= 843 && x <= 852 && y >= 35 && y < 35 + 696;
+      const Colour b = At(before, x, y);
+      EXPECT_EQ(At(during, x, y), in ? (b ^ 0xFFFFFF) : b) << x << ", " << y;
+    }
+  // Moved by -100 the band stands over the table instead.
+  f.picSplitter_MouseMove(platform::vbLeftButton, 0, 6 - 100, 100);
+  const QImage moved = Shown(f);
+  EXPECT_EQ(At(moved, 743, 200), At(before, 743, 200) ^ 0xFFFFFF);
+  EXPECT_EQ(At(moved, 843, 200), At(before, 843, 200));
+  f.picSplitter_MouseMove(platform::vbLeftButton, 0, 6, 100);
+  f.picSplitter_MouseUp(platform::vbLeftButton, 0, 6, 100);
+  EXPECT_EQ(Shown(f), before);
+}
+
+TEST_F(SplitterTest, PainterDrawsTheSkinAndTheArrowOfTheState) {
+  frmGameMain& f = Open();
+  const platform::Surface& s = f.picSplitter.Canvas();
+  const int h = 696, lo = (h - 60) / 2;
+  PaintVSplitter();
+  EXPECT_EQ(s.Point(3, 1), VBkAt(3, 1));
+  EXPECT_EQ(s.Point(3, lo - 1), VBkAt(3, (lo - 1) % 3));
+  EXPECT_EQ(s.Point(3, lo + 1), VMidAt(3, 1));
+  EXPECT_EQ(s.Point(3, lo + 62), VMidAt(3, 2));
+  EXPECT_EQ(s.Point(5, h / 2 - 4 + 2), VRightAt(5, 2));
+  f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 348);
+  EXPECT_EQ(s.Point(5, h / 2 - 4 + 2), VLeftAt(5, 2));
+  EXPECT_EQ(s.Point(3, 1), VBkAt(3, 1));
+}
+
+TEST_F(SplitterTest, HorizontalDropsPlaceTheColumnAndALaterLayoutKeepsIt) {
+  frmGameMain& f = Open();
+  const int sh = 736;
+  f.HSplitterBar.SetTop(150);
+  f.HSplitterBar_BeginMove();
+  f.HSplitterBar_Moved();
+  EXPECT_EQ(f.lngAdvTop, 200);
+  EXPECT_EQ(f.lstUser.Height(), 200 - 68);
+  EXPECT_EQ(f.picAdvBack.Top(), 205);
+  EXPECT_EQ(f.picAdvBack.Height(), 182);
+  EXPECT_EQ(f.HSplitterBar1.Top(), 387);
+  EXPECT_EQ(f.lngChatTop, 387);
+  EXPECT_EQ(f.ZymChat.Top(), 392);
+  EXPECT_EQ(f.ZymChat.Top() + f.ZymChat.Height(), sh - 5);
+  EXPECT_EQ(blnHSplit1Moving, 0) << "cleared when its handler returns";
+  f.Form_Resize();
+  EXPECT_EQ(f.picAdvBack.Top(), 205);
+  EXPECT_EQ(f.HSplitterBar1.Top(), 387);
+  EXPECT_EQ(f.ZymChat.Top() + f.ZymChat.Height(), sh - 6);
+
+  // The lower one above 382 lands there, and puts the upper one at 195.
+  f.HSplitterBar1.SetTop(300);
+  f.HSplitterBar1_BeginMove();
+  f.HSplitterBar1_Moved();
+  EXPECT_EQ(f.lngChatTop, 382);
+  EXPECT_EQ(f.ZymChat.Top(), 387);
+  EXPECT_EQ(f.ZymChat.Top() + f.ZymChat.Height(), sh - 6);
+  EXPECT_EQ(f.picAdvBack.Top(), 200);
+  EXPECT_EQ(f.lngAdvTop, 195);
+  EXPECT_EQ(f.lstUser.Height(), 195 - 68);
+  EXPECT_EQ(blnHSplit2Moving, 0);
+  // Near the bottom: the upper one stops at SH - 282, the lower at SH - 100.
+  f.HSplitterBar.SetTop(700);
+  f.HSplitterBar_Moved();
+  EXPECT_EQ(f.lngAdvTop, sh - 282);
+  f.HSplitterBar1.SetTop(700);
+  f.HSplitterBar1_Moved();
+  EXPECT_EQ(f.lngChatTop, sh - 100);
+}
+
+TEST_F(SplitterTest, AWindowGrownAfterASplitterMoveIsRepainted) {
+  frmGameMain& f = Open(0, 0, 900, 700);
+  Drag(f, 100, -100);
+  f.HSplitterBar.SetTop(250);
+  f.HSplitterBar_Moved();
+  f.Canvas().Clear(RGB(1, 2, 3));
+  f.MoveOuter(0, 0, 1000, 720);
+  platform::ProcessPendingEvents();
+  f.widget()->repaint();
+  EXPECT_EQ(f.Canvas().Point(0, 0), RGB(115, 113, 115)) << "the frame was drawn again";
+  EXPECT_EQ(f.Canvas().Point(999, 719), RGB(115, 113, 115));
+}
+
+}  // namespace
+}  // namespace frametest

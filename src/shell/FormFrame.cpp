@@ -7,6 +7,7 @@
 #include "platform/Cursor.h"
 #include "platform/Files.h"
 #include "platform/Shell.h"
+#include "render/HighLight.h"
 #include "rules/GameData.h"
 #include "shared/MsgBox.h"
 #include "shared/modPublicDefine.h"
@@ -302,7 +303,7 @@ void frmGameMain::Form_MouseUp(int Button, int, int X, int Y) {
 
 void frmGameMain::Form_MouseMove(int, int, int X, int Y) {
   if (lngSelPaiFirst > 0 && lngSelPaiLast > 0) {
-    // The hand's hover highlight is taken off here once its painter (PaintCurUserPaiHighLight) is in.
+    PaintCurUserPaiHighLight(lngSelPaiFirst, lngSelPaiLast, false);
     lngSelPaiFirst = -1;
     lngSelPaiLast = -1;
     labSelectPaiNum.SetVisible(false);

@@ -251,6 +251,23 @@ TEST_F(FrameTest, FramePixels) {
   EXPECT_EQ(s.Point(930, 10), s.BackColor);
 }
 
+TEST_F(FrameTest, MovingOverTheFrameTakesTheHandHighlightAwayAlsoDuringABomb) {
+  frmGameMain& f = Open(0, 0);
+  blnBombPlaying = true;
+  lngSelPaiFirst = 2;
+  lngSelPaiLast = 3;
+  f.labSelectPaiNum.SetVisible(true);
+  f.Form_MouseMove(0, 0, 300, 300);
+  EXPECT_EQ(lngSelPaiFirst, -1);
+  EXPECT_EQ(lngSelPaiLast, -1);
+  EXPECT_FALSE(f.labSelectPaiNum.Visible());
+  f.Form_MouseMove(0, 0, 930, 10);
+  EXPECT_EQ(lngSysButHot, -1) << "no caption hover during a bomb";
+  blnBombPlaying = false;
+  f.Form_MouseMove(0, 0, 930, 10);
+  EXPECT_EQ(lngSysButHot, 0);
+}
+
 TEST_F(FrameTest, HitTestsLeaveTheEdgesOut) {
   Open(0, 0);
   struct Case {

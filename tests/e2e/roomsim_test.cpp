@@ -121,7 +121,8 @@ TEST(RoomSim, PutsLengthPrefixedGbkOnTheWire) {
   }
 }
 
-// The demo seats the client at chair 0 with three users, then answers a raised hand and relays chat.
+// The demo seats the client at chair 0 with three ready users, starts a game on its raised hand, and
+// relays chat.
 TEST(RoomSim, DemoSeatsTheClientAndAnswersTheTable) {
   QProcess demo;
   demo.setProcessChannelMode(QProcess::MergedChannels);
@@ -150,6 +151,10 @@ TEST(RoomSim, DemoSeatsTheClientAndAnswersTheTable) {
   EXPECT_EQ(body().left(1), QByteArray("\x6f"));
   s.write(Frame(QByteArray("\x70\x01" "p1", 4)));
   EXPECT_EQ(body(), QByteArray("\x70\x00" "p1", 4));
+  const QByteArray start = body();
+  EXPECT_EQ(start.size(), 15);
+  EXPECT_EQ(start.left(1), QByteArray("\x11"));
+  EXPECT_EQ(start[11], 4) << "four decks";
   s.write(Frame(QByteArray("\x01" "a`b", 4)));
   EXPECT_EQ(body(), QByteArray("\x01" "a`b", 4));
   s.disconnectFromHost();
@@ -164,6 +169,70 @@ TEST(RoomSim, RefusesBadScenarios) {
     Sim sim;
     EXPECT_FALSE(sim.Start(text)) << text;
     EXPECT_EQ(sim.Finish(), 2) << text << sim.Output();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A peer that plays the client's part by hand: answers the start, owes the hand-empty message on an
+// emptied seat's turn, and otherwise lets the simulator play its seat.
+struct GamePeer {
+  QProcess sim;
+  quint16 port = 0;
+  bool Start(QStringList args) {
+    sim.setProcessChannelMode(QProcess::MergedChannels);
+    sim.start(e2e::SimProgram(), QStringList{"--game", "--user", "p1", "--no-pauses"} + args);
+    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) return false;
+    QByteArray line = sim.readLine();
+    port = static_cast<quint16>(line.mid(line.lastIndexOf(':') + 1).trimmed().toUInt());
+    return port != 0;
+  }
+};
+
+TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
+  for (bool wrongAnswer : {false, true}) {
+    GamePeer p;
+    ASSERT_TRUE(p.Start({"--decks", "1", "--seed", "5", "--auto-ready", "--seat-wait", "0"}));
+    QTcpSocket s;
+    s.connectToHost("127.0.0.1", p.port);
+    ASSERT_TRUE(s.waitForConnected(5000));
+    s.write(Frame(Login('0')));
+    FrameReader r{s, {}};
+    int own = -1, relays = 0;
+    bool over = false;
+    while (!over) {
+      const QByteArray m = r.Next().mid(4);
+      ASSERT_FALSE(m.isEmpty()) << p.sim.readAll().toStdString();
+      const auto b = [&](int i) { return static_cast<quint8>(m[i]); };
+      switch (b(0)) {
+        case 17:
+          s.write(Frame(QByteArray(wrongAnswer ? "\x13\x01" : "\x13\x00", 2)));
+          s.waitForBytesWritten(2000);
+          if (wrongAnswer) over = true;
+          break;
+        case 19:
+          ASSERT_EQ(m.size(), 13 + 3);
+          own = 13;
+          break;
+        case 20:
+          ++relays;
+          if (b(5) == 0 && b(7) != 254) own -= b(6);
+          if (b(2) == 0 && b(3) != 0 && own == 0) s.write(Frame(QByteArray("\x02\x00\x00", 3)));
+          break;
+        case 22:
+          over = true;
+          break;
+        default:
+          break;
+      }
+    }
+    s.disconnectFromHost();
+    ASSERT_TRUE(p.sim.waitForFinished(20000));
+    const std::string out = p.sim.readAll().toStdString();
+    EXPECT_EQ(p.sim.exitCode(), wrongAnswer ? 1 : 0) << out;
+    if (!wrongAnswer) EXPECT_GT(relays, 13) << out;
   }
 }
 

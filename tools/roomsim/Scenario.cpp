@@ -1,5 +1,7 @@
 #include "Scenario.h"
 
+#include "GameSteps.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -215,6 +217,9 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& err,
     } else if (word == "sendhex" || word == "expecthex") {
       st.op = word == "sendhex" ? Op::Send : Op::Expect;
       if (!ParseHexRun(rest, st.bytes, perr)) return fail(perr);
+    } else if (word == "game") {
+      st.op = Op::Send;
+      if (!BuildGameStep(rest, st.bytes, perr)) return fail(perr);
     } else if (word == "send-empty") {
       st.op = Op::Send;
     } else if (word == "sendraw") {

@@ -7,6 +7,7 @@
 //   send SPEC              send one message
 //   sendhex HEX            send one message given as hex pairs (blanks between pairs optional)
 //   send-empty             send a frame of length 0
+//   game NAME F=V ...      send one game message built from readable fields (GameSteps.h)
 //   sendraw HEX            write bytes to the connection as they are, without a length
 //   expect SPEC            the client's next message equals SPEC byte for byte
 //   expecthex HEX          the same, given as hex

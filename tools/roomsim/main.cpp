@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Demo.h"
+#include "GameMode.h"
 #include "Runner.h"
 #include "Scenario.h"
 #include "Wire.h"
@@ -18,7 +19,8 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: kova-roomsim [options] SCENARIO   play a scenario against one client\n"
-               "       kova-roomsim --demo [options]     a waiting table with three simulated users\n"
+               "       kova-roomsim --demo [options]     whole games with three simulated players, for a person\n"
+               "       kova-roomsim --game [options]     whole games against one client, checked\n"
                "options:\n"
                "  --port N            port on 127.0.0.1 (default 0: any free port)\n"
                "  --port-file PATH    write the port there once listening\n"
@@ -29,6 +31,21 @@ void Usage() {
                "  --keep-going        go on after a failed expectation\n"
                "  --log PATH          every message both ways as hex lines\n"
                "  -v                  print every message\n"
+               "game and demo options:\n"
+               "  --decks N           decks 1..4 (default 4); a hand holds N * 54 / 4 cards\n"
+               "  --seed N            seed of the first deal (default 1; each later game adds one)\n"
+               "  --games N           games to play, 0 until the client leaves (default 1; demo 0)\n"
+               "  --limit N --backs N --seconds N --first CHAIR   the start's fields (3, 1, 20, 0)\n"
+               "  --partner-hand      the deal also sends the partner's hand\n"
+               "  --seat-wait MS      the client's seat is played for it after MS (default 3000; demo 15000)\n"
+               "  --pace MS           pause after each ordinary play (default 0; demo 700)\n"
+               "  --auto-ready        start without the client's hand up or ready\n"
+               "  --spectate CHAIR    the client watches that chair's player\n"
+               "  --see-changes       spectating: the watched player allows and forbids the face-up hand\n"
+               "  --notices --replace --chat --items   a notice box, the hand sent again, a chat line\n"
+               "                      (after each deal), item lists (after seating)\n"
+               "  --remove-self       after the games the client's seat is removed; it must leave\n"
+               "  --no-pauses         send on at once instead of waiting out the client's pauses\n"
                "exit status: 0 every expectation held, 1 one failed, 2 bad arguments or scenario,\n"
                "3 cannot listen\n");
 }
@@ -46,7 +63,9 @@ bool ToInt(const char* s, int& v) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   roomsim::RunOptions opt;
-  bool demo = false;
+  bool demo = false, game = false;
+  roomsim::GameModeOptions gm;
+  bool gamesSet = false, seatWaitSet = false, paceSet = false;
   int port = 0;
   std::string portFile, scenarioPath, user = "player1";
   std::map<std::string, std::string> vars;
@@ -54,7 +73,28 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
+    int n = 0;
     if (a == "--demo") demo = true;
+    else if (a == "--game") game = true;
+    else if (a == "--decks" && (v = next()) && ToInt(v, n) && n >= 1 && n <= 4) gm.game.decks = n;
+    else if (a == "--seed" && (v = next()) && ToInt(v, n)) gm.game.seed = static_cast<uint32_t>(n);
+    else if (a == "--games" && (v = next()) && ToInt(v, gm.games)) gamesSet = true;
+    else if (a == "--limit" && (v = next()) && ToInt(v, n) && n <= 255) gm.game.limit = n;
+    else if (a == "--backs" && (v = next()) && ToInt(v, n) && n <= 255) gm.game.backs = n;
+    else if (a == "--seconds" && (v = next()) && ToInt(v, n) && n <= 255) gm.game.seconds = n;
+    else if (a == "--first" && (v = next()) && ToInt(v, n) && n <= 3) gm.game.first = n;
+    else if (a == "--partner-hand") gm.game.partnerHand = true;
+    else if (a == "--seat-wait" && (v = next()) && ToInt(v, gm.seatWaitMs)) seatWaitSet = true;
+    else if (a == "--pace" && (v = next()) && ToInt(v, gm.paceMs)) paceSet = true;
+    else if (a == "--auto-ready") gm.autoReady = true;
+    else if (a == "--spectate" && (v = next()) && ToInt(v, n) && n <= 3) gm.spectate = n;
+    else if (a == "--see-changes") gm.seeChanges = true;
+    else if (a == "--notices") gm.notices = true;
+    else if (a == "--replace") gm.replace = true;
+    else if (a == "--chat") gm.chat = true;
+    else if (a == "--items") gm.items = true;
+    else if (a == "--remove-self") gm.removeSelf = true;
+    else if (a == "--no-pauses") gm.waitPauses = false;
     else if (a == "--keep-going") opt.keepGoing = true;
     else if (a == "-v") opt.verbose = true;
     else if (a == "--port" && (v = next()) && ToInt(v, port) && port <= 65535) {
@@ -77,14 +117,19 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (demo == !scenarioPath.empty()) {
+  if (int(demo) + int(game) + int(!scenarioPath.empty()) != 1) {
     Usage();
     return 2;
   }
   vars.emplace("me", user);
 
   roomsim::Scenario sc;
-  if (!demo) {
+  if (demo) {
+    if (!gamesSet) gm.games = 0;
+    if (!seatWaitSet) gm.seatWaitMs = 15000;
+    if (!paceSet) gm.paceMs = 700;
+  }
+  if (!scenarioPath.empty()) {
     std::ifstream f(scenarioPath, std::ios::binary);
     if (!f) {
       std::fprintf(stderr, "kova-roomsim: cannot read %s\n", scenarioPath.c_str());
@@ -112,7 +157,7 @@ int main(int argc, char** argv) {
   std::printf("roomsim: listening on 127.0.0.1:%u\n", static_cast<unsigned>(wire.Port()));
   std::fflush(stdout);
 
-  int rc = demo ? roomsim::RunDemo(wire, opt, user) : roomsim::Runner(wire, opt).Run(sc);
+  int rc = demo || game ? roomsim::RunGameMode(wire, opt, user, gm) : roomsim::Runner(wire, opt).Run(sc);
   if (opt.log) std::fclose(opt.log);
   return rc;
 }

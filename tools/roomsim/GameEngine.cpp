@@ -1,0 +1,204 @@
+#include "GameEngine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "rules/ArrangeByBomb.h"
+
+namespace roomsim {
+
+namespace {
+
+bool Holds(const PaiList& hand, const PaiList& cards) {
+  std::vector<int> have(256, 0);
+  for (uint8_t c : hand) ++have[c];
+  for (uint8_t c : cards)
+    if (--have[c] < 0) return false;
+  return true;
+}
+
+bool IsPass(const PaiList& cards) { return cards.Count() == 1 && cards[1] == 254; }
+
+}  // namespace
+
+Bytes GameRelayMsg(int next, int phase, int place, int chair, const PaiList& cards) {
+  Bytes m{20, 0, static_cast<uint8_t>(next), static_cast<uint8_t>(phase), static_cast<uint8_t>(place),
+          static_cast<uint8_t>(chair), static_cast<uint8_t>(cards.Count())};
+  m.insert(m.end(), cards.begin(), cards.end());
+  return m;
+}
+
+Bytes GameReadyMsg(int chair) { return {18, static_cast<uint8_t>(chair)}; }
+
+GameEngine::GameEngine(const GameConfig& cfg) : cfg_(cfg) {
+  cfg_.decks = std::clamp(cfg_.decks, 1, 4);
+  cfg_.first &= 3;
+  std::vector<uint8_t> deck;
+  for (int d = 0; d < cfg_.decks; ++d)
+    for (int c = 0; c < 54; ++c) deck.push_back(static_cast<uint8_t>(c));
+  std::mt19937 rng(cfg_.seed);
+  std::shuffle(deck.begin(), deck.end(), rng);
+  const int n = HandSize();
+  for (int chair = 0; chair < 4; ++chair) {
+    hands_[chair] = PaiList::FromCards(deck.data() + chair * n, static_cast<size_t>(n));
+    ArrangeShouPaiByBomb(hands_[chair]);
+  }
+  cur_ = cfg_.first;
+}
+
+Bytes GameEngine::StartMsg() const {
+  Bytes m(15, 0);
+  m[0] = 17;
+  m[3] = static_cast<uint8_t>(cfg_.limit);
+  m[11] = static_cast<uint8_t>(cfg_.decks);
+  m[12] = static_cast<uint8_t>(cfg_.backs);
+  m[13] = static_cast<uint8_t>(cfg_.seconds);
+  m[14] = static_cast<uint8_t>(cfg_.first);
+  return m;
+}
+
+Bytes GameEngine::DealMsg(int viewChair) const {
+  Bytes m{19, 0, static_cast<uint8_t>(cfg_.partnerHand ? 1 : 0)};
+  const PaiList& own = hands_[viewChair & 3];
+  m.insert(m.end(), own.begin(), own.end());
+  if (cfg_.partnerHand) {
+    const PaiList& partner = hands_[(viewChair + 2) & 3];
+    m.insert(m.end(), partner.begin(), partner.end());
+  }
+  return m;
+}
+
+int GameEngine::Leader(int winner) const {
+  if (Active(winner)) return winner;
+  if (Active((winner + 2) & 3)) return (winner + 2) & 3;
+  for (int k = 1; k < 4; ++k)
+    if (Active((winner + k) & 3)) return (winner + k) & 3;
+  return winner;
+}
+
+bool GameEngine::Play(int chair, const PaiList& cards, Bytes& relay, std::string& why) {
+  if (Over()) return why = "the game is over", false;
+  if (chair != cur_) return why = "not this seat's turn", false;
+  lastBomb_ = 0;
+  const bool pass = IsPass(cards);
+  int place = 0;
+  if (pass) {
+    if (phase_ == 1) return why = "a lead cannot pass", false;
+    out_[chair].Clear();
+    ++passes_;
+  } else {
+    if (!Holds(hands_[chair], cards)) return why = "cards not held", false;
+    std::string msg;
+    uint8_t type = 0, value = 0, width = 1;
+    PaiList sorted = cards;
+    SortPaiDesc(sorted);
+    const bool ok = phase_ == 1 ? CheckLeadPai(sorted, msg, type, value, width)
+                                : CheckFollowPai(sorted, top_, msg, type, value, width);
+    if (!ok) return why = "not allowed: " + msg, false;
+    RemovePaiFromShouPai(hands_[chair], cards);
+    ArrangeShouPaiByBomb(hands_[chair]);
+    round_ += GetPaiScore(sorted);
+    top_ = OutPaiInfo{static_cast<uint8_t>(chair), type, value, static_cast<uint8_t>(sorted.Count()), width};
+    hasTop_ = true;
+    passes_ = 0;
+    out_[chair] = cards;
+    if (type == PaiTypeBomb) lastBomb_ = BombKind(value);
+    if (hands_[chair].Empty()) place = places_[chair] = ++placed_;
+  }
+  EndIfDone();
+  int next = (chair + 1) & 3;
+  if (Over()) {
+    // The last relay: nobody moves any more.
+  } else if (passes_ >= 3) {
+    next = Leader(top_.bteSeat);
+    team_[next % 2] += round_;
+    round_ = 0;
+    phase_ = 1;
+    hasTop_ = false;
+    passes_ = 0;
+    for (auto& o : out_) o.Clear();
+  } else {
+    phase_ = 2;
+  }
+  cur_ = next;
+  relay = GameRelayMsg(next, phase_, place, chair, cards);
+  return true;
+}
+
+void GameEngine::EndIfDone() {
+  const bool team0 = !Active(0) && !Active(2), team1 = !Active(1) && !Active(3);
+  if (team0 || team1 || placed_ >= 3) {
+    phase_ = 0;
+    // Points still lying in the round go to the side of its top play.
+    if (hasTop_) team_[top_.bteSeat % 2] += round_;
+    round_ = 0;
+  }
+}
+
+PaiList GameEngine::Choose() const {
+  const PaiList& hand = hands_[cur_];
+  if (hand.Empty()) return PaiList{254};
+  // Candidate plays: k cards of one rank, lowest ranks first (the hand is arranged highest first).
+  std::vector<PaiList> cands;
+  std::vector<PaiGroup> groups;
+  int n = 0;
+  PaiList sorted = hand;
+  SortPaiDesc(sorted);
+  GroupPaiByRank(sorted, groups, n);
+  for (int g = n; g >= 1; --g)
+    for (int k = 1; k <= groups[g].bteCount; ++k)
+      cands.push_back(PaiList::FromCards(groups[g].bteCards.begin(), static_cast<size_t>(k)));
+  std::string msg;
+  uint8_t type = 0, value = 0, width = 1;
+  if (phase_ == 1) {
+    // The lowest rank, all of its cards that form a play.
+    for (int g = n; g >= 1; --g)
+      for (int k = groups[g].bteCount; k >= 1; --k) {
+        PaiList p = PaiList::FromCards(groups[g].bteCards.begin(), static_cast<size_t>(k));
+        if (CheckLeadPai(p, msg, type, value, width)) return p;
+      }
+    return PaiList{sorted[sorted.Count()]};
+  }
+  // Never over the partner; otherwise the weakest play that beats the top, a bomb last.
+  if (hasTop_ && ((top_.bteSeat + 2) & 3) == cur_) return PaiList{254};
+  const PaiList* best = nullptr;
+  uint8_t bestType = 0, bestValue = 0;
+  for (const PaiList& p : cands) {
+    if (!CheckFollowPai(p, top_, msg, type, value, width)) continue;
+    const bool better = !best || (bestType == PaiTypeBomb && type != PaiTypeBomb) ||
+                        ((bestType == PaiTypeBomb) == (type == PaiTypeBomb) && IsPaiLower(value, bestValue));
+    if (better) {
+      best = &p;
+      bestType = type;
+      bestValue = value;
+    }
+  }
+  return best ? *best : PaiList{254};
+}
+
+std::array<int32_t, 4> GameEngine::SeatScores() const {
+  std::array<int32_t, 4> s{};
+  const int32_t diff = team_[0] - team_[1];
+  if (diff == 0) return s;
+  const int32_t win = 1 + std::abs(diff) / 10;
+  for (int c = 0; c < 4; ++c) s[c] = ((c % 2 == 0) == (diff > 0)) ? win : -win;
+  return s;
+}
+
+Bytes GameEngine::OverMsg() const {
+  Bytes m{22, 1};
+  auto be32 = [&](int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    for (int k = 3; k >= 0; --k) m.push_back(static_cast<uint8_t>(u >> (8 * k)));
+  };
+  for (int32_t v : SeatScores()) be32(v);
+  be32(team_[0]);
+  be32(team_[1]);
+  for (const PaiList& h : hands_) {
+    m.push_back(static_cast<uint8_t>(h.Count()));
+    m.insert(m.end(), h.begin(), h.end());
+  }
+  return m;
+}
+
+}  // namespace roomsim

@@ -1,0 +1,285 @@
+#include "GameMode.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Demo.h"
+
+namespace roomsim {
+
+namespace {
+
+Bytes Msg(std::initializer_list<uint8_t> head, const std::string& text = "") {
+  Bytes b(head);
+  EncodeGbk(text, b);
+  return b;
+}
+
+// Milliseconds the client's frame waits take for a bomb kind.
+int BombMs(int kind) { return kind == 1 ? 9 * 30 : kind == 2 ? 15 * 40 : kind == 3 ? 27 * 10 : 0; }
+
+class Table {
+ public:
+  Table(Wire& wire, const RunOptions& opt, const std::string& me, const GameModeOptions& gm)
+      : wire_(wire), io_(wire, opt), opt_(opt), me_(me), gm_(gm) {
+    player_ = gm.spectate < 0;
+    view_ = player_ ? 0 : (gm.spectate & 3);
+  }
+
+  int Run() {
+    std::printf("game: waiting for the client\n");
+    std::fflush(stdout);
+    if (!wire_.Accept(opt_.acceptMs)) return Fail("no client connected");
+    Bytes m;
+    if (io_.Receive(m, opt_.expectMs) != Wire::Got::Message) return Fail("no login arrived");
+    if (m != Msg({130, 0}, "500`KOVA`0") && m != Msg({130, 0}, "500`KOVA`1")) return Fail("login: " + Hex(m));
+    Seat();
+    for (int g = 1; ok_ && !left_ && (gm_.games == 0 || g <= gm_.games); ++g) {
+      if (!WaitReady(g)) break;
+      PlayGame(g);
+    }
+    if (ok_ && !left_ && gm_.removeSelf) {
+      io_.Send(Msg({5, 0, static_cast<uint8_t>(view_)}, "模拟的移除"));
+      Bytes got;
+      QElapsedTimer t;
+      t.start();
+      for (;;) {
+        Wire::Got g = Next(got, static_cast<int>(std::max<qint64>(30000 - t.elapsed(), 0)));
+        if (g == Wire::Got::Closed) break;
+        if (g != Wire::Got::Message) {
+          Fail("the client stayed after its seat was removed");
+          break;
+        }
+        Unexpected(got);
+      }
+      left_ = true;
+    }
+    Bytes extra;
+    if (!left_)
+      while (Next(extra, 0) == Wire::Got::Message) Unexpected(extra);
+    wire_.Close();
+    std::printf("game: %d games, %d relays, %s\n", games_, relays_, ok_ ? "all as expected" : "FAILED");
+    std::fflush(stdout);
+    return ok_ ? 0 : 1;
+  }
+
+ private:
+  int Fail(const std::string& why) {
+    std::printf("FAIL %s\n", why.c_str());
+    std::fflush(stdout);
+    ok_ = false;
+    return 1;
+  }
+  void Unexpected(const Bytes& m) { Fail("unexpected message from the client: " + Hex(m)); }
+
+  std::string Name(int chair) const {
+    static const char* const kSims[4] = {"东家", "小明", "阿芳", "老王"};
+    return player_ && chair == 0 ? me_ : kSims[chair & 3];
+  }
+
+  void Seat() {
+    io_.Send(Msg({130, 3}, me_ + "`" + Name(view_)));
+    io_.Send(Msg({130, 2}));
+    for (int chair = 0; chair < 4; ++chair) {
+      std::string row = DemoUserRow(chair, Name(0), !(player_ && chair == 0));
+      row = Name(chair) + row.substr(row.find('`'));
+      io_.Send(Msg({130, 4}, row));
+    }
+    if (!player_) {
+      // The client's row as a spectator of the viewed player: field 4 names who it watches.
+      std::string row = DemoUserRow(0, me_, false);
+      std::vector<std::string> f;
+      size_t s = 0;
+      for (size_t bq; (bq = row.find('`', s)) != std::string::npos; s = bq + 1) f.push_back(row.substr(s, bq - s));
+      f.push_back(row.substr(s));
+      f[1] = "10009";
+      f[4] = Name(view_);
+      f[13] = "0";
+      row.clear();
+      for (size_t i = 0; i < f.size(); ++i) row += (i ? "`" : "") + f[i];
+      io_.Send(Msg({130, 0}, row));
+    }
+    io_.Send(Msg({105, 0, 0}, player_ ? "欢迎来到模拟房间：三位模拟玩家已就座并举手，等你开始。"
+                                      : "欢迎来到模拟房间：四位模拟玩家的牌局马上开始。"));
+    if (player_) io_.Send(Bytes{109, 0, 0, 0, 0, 1, 1, 1, 0});
+    // Six fields, not being set up: the table waits for its players to start.
+    io_.Send(Msg({111, 0}, "1`" + Name(0) + "`0`0`0`0"));
+    if (gm_.items) {
+      io_.Send(Msg({133, 0}, "1`钻石卡`100`1`1`2`10`0`0`1"));
+      io_.Send(Msg({133, 1}, "1:3:2030123123"));
+    }
+  }
+
+  // Receives one message of the client, answering those that may come at any time; returns the
+  // others (and timeouts and the end of the connection) to the flow.
+  Wire::Got Next(Bytes& m, int ms) {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+      const int left = static_cast<int>(std::max<qint64>(ms - t.elapsed(), 0));
+      Wire::Got g = io_.Receive(m, left);
+      if (g == Wire::Got::Closed) left_ = true;
+      if (g != Wire::Got::Message) return g;
+      if (m == Bytes{130, 1}) {
+        if (++started_ > 1) Fail("the game start was reported twice");
+        continue;
+      }
+      if (!m.empty() && m[0] == 1) {  // chat: the room relays it to everyone
+        io_.Send(m);
+        continue;
+      }
+      if (m.size() >= 2 && m[0] == 113 && m[1] == 1) continue;  // spectator option
+      if (m.size() >= 2 && m[0] == 133 && m[1] == 0) continue;  // a buy request
+      if (m == Msg({110, 0}, me_)) {
+        io_.Send(m);
+        left_ = true;
+        return Wire::Got::Closed;
+      }
+      return g;
+    }
+  }
+
+  // Lets the client's pause run out: nothing is sent meanwhile; what it sends is checked.
+  void Pause(int ms) {
+    QElapsedTimer t;
+    t.start();
+    Bytes m;
+    while (ok_ && !left_ && t.elapsed() < ms) {
+      Wire::Got g = Next(m, static_cast<int>(ms - t.elapsed()));
+      if (g == Wire::Got::Message) Unexpected(m);
+      if (g != Wire::Got::Message) break;
+    }
+  }
+
+  bool WaitReady(int game) {
+    if (!player_ || gm_.autoReady) return true;
+    const Bytes want = game == 1 ? Msg({112, 1}, me_) : GameReadyMsg(view_);
+    std::printf("game: waiting for the client to get ready\n");
+    std::fflush(stdout);
+    Bytes m;
+    for (;;) {
+      Wire::Got g = Next(m, 3600000);
+      if (g == Wire::Got::Closed) return false;
+      if (g != Wire::Got::Message) continue;
+      if (m == want) break;
+      Unexpected(m);
+      return false;
+    }
+    io_.Send(game == 1 ? Msg({112, 0}, me_) : m);
+    return true;
+  }
+
+  void PlayGame(int game) {
+    GameConfig cfg = gm_.game;
+    cfg.seed = gm_.game.seed + static_cast<uint32_t>(game - 1);
+    GameEngine eng(cfg);
+    ++games_;
+    io_.Send(eng.StartMsg());
+    Bytes m;
+    if (player_) {
+      Wire::Got g = Next(m, opt_.expectMs);
+      if (g != Wire::Got::Message || m != Bytes{19, static_cast<uint8_t>(view_)}) {
+        if (g == Wire::Got::Message) Unexpected(m);
+        else if (!left_) Fail("no answer to the game start");
+        return;
+      }
+    }
+    io_.Send(eng.DealMsg(view_));
+    if (gm_.replace) {
+      Bytes r{2, 0};
+      const PaiList& own = eng.Hand(view_);
+      r.push_back(static_cast<uint8_t>(own.Count()));
+      for (int i = own.Count(); i >= 1; --i) r.push_back(own[i]);
+      const PaiList& partner = eng.Hand((view_ + 2) & 3);
+      r.push_back(static_cast<uint8_t>(cfg.partnerHand ? partner.Count() : 0));
+      if (cfg.partnerHand) r.insert(r.end(), partner.begin(), partner.end());
+      io_.Send(r);
+    }
+    if (gm_.chat) io_.Send(Msg({1}, "x`x`小明`所有人`12:00:00`#000080`9`0``祝大家玩得开心"));
+    if (gm_.notices) io_.Send(Msg({21}, "第 " + std::to_string(game) + " 局开始了"));
+    if (!player_ && gm_.seeChanges) io_.Send(Bytes{113, 0, 1});
+
+    while (ok_ && !left_ && !eng.Over()) {
+      const int c = eng.CurSeat();
+      PaiList play;
+      if (player_ && c == view_) {
+        if (eng.Count(c) == 0) {
+          // An emptied hand still gets its turn, and the client owes the hand-empty message.
+          Wire::Got g = Next(m, opt_.expectMs);
+          if (g != Wire::Got::Message || m != Bytes{2, 0, static_cast<uint8_t>(c)}) {
+            if (g == Wire::Got::Message) Unexpected(m);
+            else if (!left_) Fail("no hand-empty message on the emptied seat's turn");
+            return;
+          }
+          play = PaiList{254};
+        } else {
+          play = ClientPlay(eng, c);
+          if (!ok_ || left_) return;
+        }
+      } else {
+        play = eng.Choose();
+      }
+      Bytes relay;
+      std::string why;
+      if (!eng.Play(c, play, relay, why)) {
+        Fail("the simulated play of chair " + std::to_string(c) + " was refused: " + why);
+        return;
+      }
+      io_.Send(relay);
+      ++relays_;
+      if (!player_ && gm_.seeChanges && relays_ % 7 == 0) io_.Send(Bytes{113, 0, static_cast<uint8_t>(relays_ % 2)});
+      const int bomb = BombMs(eng.LastBombKind());
+      const int pause = (eng.Phase() == 1 ? 2000 : 0) + bomb + (bomb || eng.Phase() == 1 ? 250 : 0);
+      Pause(std::max(gm_.waitPauses ? pause : 0, gm_.paceMs));
+    }
+    if (!ok_ || left_) return;
+    io_.Send(eng.OverMsg());
+    std::printf("game %d over: team points %d : %d\n", game, eng.TeamScore()[0], eng.TeamScore()[1]);
+    std::fflush(stdout);
+    if (!player_ && gm_.waitPauses) Pause(5300);
+  }
+
+  // The client's own play, or the simulator's for it once the seat wait has passed.
+  PaiList ClientPlay(GameEngine& eng, int c) {
+    Bytes m;
+    Wire::Got g = gm_.seatWaitMs > 0 ? Next(m, gm_.seatWaitMs) : Wire::Got::Timeout;
+    if (g == Wire::Got::Closed) return {};
+    if (g != Wire::Got::Message) return eng.Choose();
+    if (m.size() < 8 || m[0] != 20 || m[1] || m[2] || m[3] || m[4] || m[5] != c || m.size() != size_t{m[6]} + 7u) {
+      Unexpected(m);
+      return {};
+    }
+    PaiList p = PaiList::FromCards(m.data() + 7, m[6]);
+    GameEngine probe = eng;
+    Bytes relay;
+    std::string why;
+    if (!probe.Play(c, p, relay, why)) {
+      Fail("the client's play " + Hex(m) + " is not allowed: " + why);
+      return {};
+    }
+    return p;
+  }
+
+  Wire& wire_;
+  Runner io_;
+  RunOptions opt_;
+  std::string me_;
+  GameModeOptions gm_;
+  bool player_ = true;
+  int view_ = 0;
+  bool ok_ = true;
+  bool left_ = false;
+  int started_ = 0;
+  int games_ = 0;
+  int relays_ = 0;
+};
+
+}  // namespace
+
+int RunGameMode(Wire& wire, const RunOptions& opt, const std::string& me, const GameModeOptions& gm) {
+  return Table(wire, opt, me, gm).Run();
+}
+
+}  // namespace roomsim

@@ -226,6 +226,7 @@ void Surface::FillBox(int x1, int y1, int x2, int y2, Colour c) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, Width() - 1);
   y2 = std::min(y2, Height() - 1);
+  if (x1 > x2 || y1 > y2) return;  // wholly off the image
   const QRgb q = ToQRgb(c);
   for (int y = y1; y <= y2; ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(d_->img.scanLine(y));

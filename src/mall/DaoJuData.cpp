@@ -170,6 +170,15 @@ std::string GetDaoJuNote(const std::string& strIniFile, int32_t lngID) {
   return s;
 }
 
+bool ProcDaoJuListMsg(const std::vector<uint8_t>& bteMsg) {
+  if (bteMsg.size() < 2 || bteMsg[0] != kDaoJuMsg || bteMsg[1] > 1) return false;
+  const std::string text = MsgText(bteMsg, 2);
+  if (text.empty() && bteMsg.size() > 2) return true;
+  if (bteMsg[1] == 0) SetDaoJuListInfo(text);
+  else SetMyDaoJuListInfo(text);
+  return true;
+}
+
 void SendBuyDaoJu(int32_t slot) {
   if (slot < 0) return;
   const DaoJuTypeList* tab = DaoJuTab(bteCurTypeIdx);

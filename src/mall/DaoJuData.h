@@ -69,6 +69,11 @@ std::string GetDaoJuNote(const std::string& strIniFile, int32_t lngID);
 // nothing for a slot without an item.
 void SendBuyDaoJu(int32_t slot);
 
+// The two item messages that fill the data: 133/0 the catalogue, 133/1 the owned items, each with its
+// text from byte 2. A text whose bytes do not decode changes nothing (read as empty it would wipe the
+// catalogue or every owned item); the two header bytes alone are the empty text. Other messages: false.
+bool ProcDaoJuListMsg(const std::vector<uint8_t>& bteMsg);
+
 // A number of the item texts: blanks anywhere are skipped, the decimal number at the start is rounded
 // half to even; 0 when there is none or it does not fit 32 bits.
 int32_t DaoJuNumber(std::string_view field);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Demo.h"
+#include "DemoMall.h"
 
 namespace roomsim {
 
@@ -106,10 +107,8 @@ class Table {
     if (player_) io_.Send(Bytes{109, 0, 0, 0, 0, 1, 1, 1, 0});
     // Six fields, not being set up: the table waits for its players to start.
     io_.Send(Msg({111, 0}, "1`" + Name(0) + "`0`0`0`0"));
-    if (gm_.items) {
-      io_.Send(Msg({133, 0}, "1`钻石卡`100`1`1`2`10`0`0`1"));
-      io_.Send(Msg({133, 1}, "1:3:2030123123"));
-    }
+    if (gm_.items)
+      for (const Bytes& b : mall_.Opening()) io_.Send(b);
   }
 
   // Receives one message of the client, answering those that may come at any time; returns the
@@ -131,7 +130,11 @@ class Table {
         continue;
       }
       if (m.size() >= 2 && m[0] == 113 && m[1] == 1) continue;  // spectator option
-      if (m.size() >= 2 && m[0] == 133 && m[1] == 0) continue;  // a buy request
+      if (std::vector<Bytes> answer; mall_.Answer(m, answer)) {  // a buy request
+        for (const Bytes& b : answer) io_.Send(b);
+        continue;
+      }
+      if (m.size() >= 2 && m[0] == 133 && m[1] == 0) continue;
       if (m == Msg({110, 0}, me_)) {
         io_.Send(m);
         left_ = true;
@@ -263,6 +266,7 @@ class Table {
   }
 
   Wire& wire_;
+  DemoMall mall_;
   Runner io_;
   RunOptions opt_;
   std::string me_;

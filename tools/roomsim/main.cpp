@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
     if (!gamesSet) gm.games = 0;
     if (!seatWaitSet) gm.seatWaitMs = 15000;
     if (!paceSet) gm.paceMs = 700;
+    gm.items = true;
   }
   if (!scenarioPath.empty()) {
     std::ifstream f(scenarioPath, std::ios::binary);

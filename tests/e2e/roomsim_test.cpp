@@ -121,8 +121,8 @@ TEST(RoomSim, PutsLengthPrefixedGbkOnTheWire) {
   }
 }
 
-// The demo seats the client at chair 0 with three ready users, starts a game on its raised hand, and
-// relays chat.
+// The demo seats the client at chair 0 with three ready users, offers the mall and answers a purchase,
+// starts a game on its raised hand, and relays chat.
 TEST(RoomSim, DemoSeatsTheClientAndAnswersTheTable) {
   QProcess demo;
   demo.setProcessChannelMode(QProcess::MergedChannels);
@@ -149,6 +149,12 @@ TEST(RoomSim, DemoSeatsTheClientAndAnswersTheTable) {
   EXPECT_EQ(body().left(1), QByteArray("\x69"));
   EXPECT_EQ(body(), QByteArray("\x6d\x00\x00\x00\x00\x01\x01\x01\x00", 9));
   EXPECT_EQ(body().left(1), QByteArray("\x6f"));
+  // The mall's catalogue and owned items; a purchase is answered with a notice and the item once more.
+  EXPECT_EQ(body().left(4), QByteArray("\x85\x00" "3`", 4));
+  EXPECT_EQ(body(), QByteArray("\x85\x01" "1001:2:2030123123:1002:1:2030123123:1005:1:2030123123"));
+  s.write(Frame(QByteArray("\x85\x00" "1003", 6)));
+  EXPECT_EQ(body().left(2), QByteArray("\x85\x02", 2));
+  EXPECT_EQ(body(), QByteArray("\x85\x01" "1001:2:2030123123:1002:1:2030123123:1003:1:2030123123:1005:1:2030123123"));
   s.write(Frame(QByteArray("\x70\x01" "p1", 4)));
   EXPECT_EQ(body(), QByteArray("\x70\x00" "p1", 4));
   const QByteArray start = body();

@@ -97,6 +97,19 @@ TEST_F(ChatFixture, SendCarriesTenFieldsAndNoRawBackquote) {
   EXPECT_EQ(sent[1][0], "m'e");
 }
 
+TEST_F(ChatFixture, ALongWordWrapsAnywhereAndKeepsEveryCharacter) {
+  std::string word;
+  for (int i = 0; i < 3000; ++i) word += static_cast<char>('a' + i % 26);
+  chat.Notice(word);
+  chat.ServerText("x " + word + "中文");
+  const std::string history = chat.HistoryText();
+  EXPECT_EQ(history, word + "\nx " + word + "中文");
+  for (QTextBlock b = chat.history()->document()->firstBlock(); b.isValid(); b = b.next()) {
+    ASSERT_NE(b.layout(), nullptr);
+    EXPECT_GT(b.layout()->lineCount(), 10) << "the word is wrapped to the pane's width";
+  }
+}
+
 TEST_F(ChatFixture, EmptyLineSendsNothing) {
   for (const char* typed : {"", "   "}) {
     chat.input()->setText(QString::fromUtf8(typed));
@@ -114,10 +127,14 @@ TEST_F(ChatFixture, RecipientChoiceFollowsTheUserList) {
   EXPECT_EQ(chat.Users(), (std::vector<std::string>{"bob", "carol"}));
   EXPECT_EQ(chat.recipients()->count(), 3);
 
+  chat.UserList("ADD", "dan");
   chat.SetToUserName("carol");
   EXPECT_EQ(chat.ToUserName(), "carol");
   chat.UserList("DEL", "bob");
   EXPECT_EQ(chat.ToUserName(), "carol") << "removing another user keeps the recipient";
+  std::vector<std::string> shown;
+  for (int i = 0; i < chat.recipients()->count(); ++i) shown.push_back(chat.recipients()->itemText(i).toStdString());
+  EXPECT_EQ(shown, (std::vector<std::string>{"所有人", "carol", "dan"}));
   chat.UserList("DEL", "carol");
   EXPECT_EQ(chat.ToUserName(), "所有人") << "a recipient who left falls back to everyone";
 

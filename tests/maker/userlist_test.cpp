@@ -140,6 +140,25 @@ TEST_F(ListFixture, LoadAllReadsLinesOfRows) {
   EXPECT_EQ(list.Names(), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(list.GetRow("b"), Row("b")) << "a CR before the LF is not part of the row";
   EXPECT_EQ(list.GetRow("c"), Row("c"));
+
+  // Onto a list: new names at the end in their order, a listed or repeated name replaced in place.
+  list.Clear();
+  list.AddRow(Row("x", "0"));
+  list.LoadAll(Row("y", "0") + "\n" + Row("x", "250") + "\n" + Row("y", "150"));
+  EXPECT_EQ(list.Names(), (std::vector<std::string>{"x", "y"}));
+  ASSERT_EQ(list.table()->rowCount(), 2);
+  EXPECT_EQ(list.GetRow("x"), Row("x", "250"));
+  EXPECT_EQ(list.GetRow("y"), Row("y", "150"));
+  EXPECT_EQ(list.CellText(0, 3), "大师");
+  EXPECT_EQ(list.CellText(1, 0), "y");
+  EXPECT_EQ(list.CellText(1, 3), "高手");
+  // The rows after a removed one are still found by name.
+  list.LoadAll(Row("z"));
+  list.DelRow("x");
+  list.UpdateRow(Row("z", "0"));
+  EXPECT_EQ(list.Names(), (std::vector<std::string>{"y", "z"}));
+  EXPECT_EQ(list.CellText(1, 3), "新手");
+  EXPECT_EQ(list.GetRow("x"), "");
 }
 
 TEST_F(ListFixture, UsersChangedNamesTheRowsAddedOrChanged) {

@@ -33,6 +33,32 @@ bool validColour(const std::string& c) {
   return std::all_of(c.begin() + 1, c.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); });
 }
 
+// A line break may fall after every this many characters of a run without blanks.
+constexpr int kLongRun = 32;
+constexpr char16_t kBreakHere = 0x200B;  // zero-width space: a break opportunity, nothing shown
+
+// The text layout finds no place to wrap a run without blanks and looks for one again for every
+// screen line, which takes time by the square of the run's length: a long run gets invisible break
+// opportunities, so it wraps anywhere, every character kept.
+QString BreakLongRuns(const QString& t) {
+  QString out;
+  out.reserve(t.size() + t.size() / kLongRun + 1);
+  int run = 0;
+  for (QChar c : t) {
+    if (c.isSpace()) {
+      run = 0;
+    } else {
+      if (run >= kLongRun && !c.isLowSurrogate() && !c.isMark()) {
+        out += QChar(kBreakHere);
+        run = 0;
+      }
+      ++run;
+    }
+    out += c;
+  }
+  return out;
+}
+
 constexpr const char* kNoticeColour = "#A00000";
 constexpr const char* kServerColour = "#0000B0";
 constexpr int kHistoryLines = 2000;
@@ -91,10 +117,7 @@ void TeoChat::SetToUserName(const std::string& name) {
     to_->setCurrentIndex(0);
     return;
   }
-  if (std::find(users_.begin(), users_.end(), name) == users_.end()) {
-    users_.push_back(name);
-    rebuildChoice();
-  }
+  addChoice(name);
   to_->setCurrentIndex(to_->findText(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
@@ -127,22 +150,37 @@ void TeoChat::rebuildChoice() {
   to_->blockSignals(false);
 }
 
+// One entry more or less, never the whole choice again: a room of thousands fills it name by name.
+void TeoChat::addChoice(const std::string& name) {
+  if (!userSet_.insert(name).second) return;
+  users_.push_back(name);
+  if (!widget()) return;
+  to_->blockSignals(true);
+  to_->addItem(QString::fromStdString(name));
+  to_->blockSignals(false);
+}
+
 void TeoChat::UserList(const std::string& action, const std::string& name) {
   if (name.empty() || name == kEveryone) return;
-  auto it = std::find(users_.begin(), users_.end(), name);
   if (action == "ADD") {
-    if (it != users_.end()) return;
-    users_.push_back(name);
-    rebuildChoice();
+    addChoice(name);
   } else if (action == "DEL") {
-    if (it == users_.end()) return;
+    if (!userSet_.erase(name)) return;
+    auto it = std::find(users_.begin(), users_.end(), name);
+    const int index = static_cast<int>(it - users_.begin()) + 1;
     users_.erase(it);
-    rebuildChoice();  // a removed recipient falls back to everyone
+    if (!widget()) return;
+    to_->blockSignals(true);
+    const bool current = to_->currentIndex() == index;
+    to_->removeItem(index);
+    if (current) to_->setCurrentIndex(0);  // a removed recipient falls back to everyone
+    to_->blockSignals(false);
   }
 }
 
 void TeoChat::ClearUsers() {
   users_.clear();
+  userSet_.clear();
   rebuildChoice();
 }
 
@@ -160,7 +198,7 @@ void TeoChat::append(const std::string& text, const std::string& colour, int siz
   // insertText never reads markup: what the server or a user sends is shown as it stands.
   QString t = QString::fromStdString(text);
   t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  cur.insertText(t, fmt);
+  cur.insertText(BreakLongRuns(t), fmt);
   if (atEnd) bar->setValue(bar->maximum());
 }
 
@@ -202,6 +240,9 @@ void TeoChat::SendTyped() {
   if (cb) cb(texts);
 }
 
-std::string TeoChat::HistoryText() const { return widget() ? view_->toPlainText().toStdString() : std::string(); }
+std::string TeoChat::HistoryText() const {
+  if (!widget()) return std::string();
+  return view_->toPlainText().remove(QChar(kBreakHere)).toStdString();
+}
 
 }  // namespace platform

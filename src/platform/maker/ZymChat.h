@@ -3,6 +3,7 @@
 // choice ("所有人" or one user), a line to type in and a send button.
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Control.h"
@@ -63,7 +64,8 @@ class TeoChat : public Control {
   // message; no field holds a backquote.
   std::function<void(const std::vector<std::string>& texts)> SendMsg;
 
-  // The history as plain text, one line per entry.
+  // The history as plain text, one line per entry, as it was given (without zero-width spaces, which
+  // the view adds to let long runs wrap).
   std::string HistoryText() const;
   QLineEdit* input() const { return input_; }
   QPushButton* sendButton() const { return send_; }
@@ -73,6 +75,7 @@ class TeoChat : public Control {
  private:
   void append(const std::string& text, const std::string& colour, int size, bool bold);
   void rebuildChoice();
+  void addChoice(const std::string& name);
 
   QLabel* titleLabel_;
   QPlainTextEdit* view_;
@@ -80,7 +83,8 @@ class TeoChat : public Control {
   QLineEdit* input_;
   QPushButton* send_;
   std::string myName_, title_;
-  std::vector<std::string> users_;
+  std::vector<std::string> users_;  // in the order of the choice, after "所有人"
+  std::unordered_set<std::string> userSet_;
   bool showTime_ = true;
 };
 

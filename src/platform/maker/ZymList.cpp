@@ -199,16 +199,22 @@ void FrmZymListGm::fillRow(int r, const std::vector<std::string>& fields) {
       table_->setItem(r, c, item);
     }
     item->setText(QString::fromStdString(text));
+    // Only a change of weight is set: every set redraws, and a room fills thousands of cells.
     QFont f = item->font();
-    f.setBold(mine);
-    item->setFont(f);
+    if (f.bold() != mine) {
+      f.setBold(mine);
+      item->setFont(f);
+    }
   }
 }
 
 int FrmZymListGm::findRow(const std::string& name) const {
-  for (int r = 0; r < static_cast<int>(rows_.size()); ++r)
-    if (maker::FirstField(rows_[r]) == name) return r;
-  return -1;
+  auto it = index_.find(name);
+  return it == index_.end() ? -1 : it->second;
+}
+
+void FrmZymListGm::reindexFrom(int first) {
+  for (int r = std::max(first, 0); r < static_cast<int>(names_.size()); ++r) index_[names_[r]] = r;
 }
 
 std::string FrmZymListGm::GetRow(const std::string& name) const {
@@ -223,6 +229,8 @@ std::string FrmZymListGm::putRow(const std::string& row) {
   if (r < 0) {
     r = static_cast<int>(rows_.size());
     rows_.push_back(row);
+    names_.push_back(name);
+    index_.emplace(name, r);
     if (widget()) table_->insertRow(r);
   } else {
     rows_[r] = row;
@@ -239,26 +247,49 @@ void FrmZymListGm::AddRow(const std::string& row) {
 void FrmZymListGm::DelRow(const std::string& name) {
   int r = findRow(name);
   if (r < 0) return;
+  index_.erase(name);
   rows_.erase(rows_.begin() + r);
+  names_.erase(names_.begin() + r);
+  reindexFrom(r);
   if (widget()) table_->removeRow(r);
 }
 
 void FrmZymListGm::Clear() {
   rows_.clear();
+  names_.clear();
+  index_.clear();
   if (widget()) table_->setRowCount(0);
 }
 
 void FrmZymListGm::LoadAll(const std::string& text) {
+  // Rows first, the table grown once: inserting table rows one by one costs more with every row.
   std::vector<std::string> names;
+  std::vector<int> replaced;
+  const int before = static_cast<int>(rows_.size());
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string row = text.substr(start, end - start);
     if (!row.empty() && row.back() == '\r') row.pop_back();
-    std::string name = putRow(row);
-    if (!name.empty()) names.push_back(name);
     start = end + 1;
+    std::string name = maker::FirstField(row);
+    if (name.empty()) continue;
+    int r = findRow(name);
+    if (r < 0) {
+      index_.emplace(name, static_cast<int>(rows_.size()));
+      rows_.push_back(std::move(row));
+      names_.push_back(name);
+    } else {
+      rows_[r] = std::move(row);
+      if (r < before) replaced.push_back(r);
+    }
+    names.push_back(std::move(name));
+  }
+  if (widget()) {
+    table_->setRowCount(static_cast<int>(rows_.size()));
+    for (int r : replaced) fillRow(r, maker::SplitFields(rows_[r]));
+    for (int r = before; r < static_cast<int>(rows_.size()); ++r) fillRow(r, maker::SplitFields(rows_[r]));
   }
   if (!names.empty()) changed(names);
 }
@@ -274,11 +305,7 @@ void FrmZymListGm::UpdateRow(const std::string& row) {
 
 int FrmZymListGm::RowCount() const { return static_cast<int>(rows_.size()); }
 
-std::vector<std::string> FrmZymListGm::Names() const {
-  std::vector<std::string> out;
-  for (const auto& r : rows_) out.push_back(maker::FirstField(r));
-  return out;
-}
+std::vector<std::string> FrmZymListGm::Names() const { return names_; }
 
 std::string FrmZymListGm::CellText(int row, int column) const {
   if (!widget()) return std::string();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Control.h"
@@ -85,6 +86,8 @@ class FrmZymListGm : public Control {
   void applyHeadColours();
   void clicked(int row, bool right);
   int findRow(const std::string& name) const;
+  // Row indexes from `first` on moved: their names point at them again.
+  void reindexFrom(int first);
   void changed(const std::vector<std::string>& names);
 
   struct Level {
@@ -101,6 +104,8 @@ class FrmZymListGm : public Control {
   int padding_ = 0;
   std::vector<Level> levels_;
   std::vector<std::string> rows_;  // as added, in display order
+  std::vector<std::string> names_;  // each row's first field
+  std::unordered_map<std::string, int> index_;  // name to row: a list of thousands is searched by key
   Colour headBack_ = RGB(0, 138, 140), headFore_ = RGB(255, 255, 255);
 };
 

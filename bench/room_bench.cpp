@@ -1,0 +1,129 @@
+// Hostile sizes through the router into the real main window: a chat line of one 1 MiB word, a
+// 1 MiB user list, and one user entering a room of 10,000.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "buildconfig.h"
+#include "room/RoomMsg.h"
+#include "rules/GameData.h"
+#include "shared/Codec.h"
+#include "shared/MsgBox.h"
+#include "shared/modPublicDefine.h"
+#include "shell/frmGameMain.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Msg(std::initializer_list<uint8_t> head, const std::string& text) {
+  Bytes out;
+  BuildMsg(text, out, static_cast<uint8_t>(head.size()), Bytes(head));
+  return out;
+}
+
+// A 16-field user row; a spectator (watched player set) when watched is not empty.
+std::string Row(const std::string& name, const std::string& watched, int chair) {
+  return name + "`10001`120`120`" + watched + "`35`54`2`19`14`2`0`1002`" + std::to_string(chair) + "`0`0";
+}
+
+// The default skin, so the seat painters find their pictures as the client does.
+void UseStagedSkin() {
+  strAppPath = std::string(KOVA_STAGE_APP) + "/";
+  strLobbyPath = std::string(KOVA_STAGE_LOBBY) + "/";
+}
+
+frmGameMain& Window() {
+  static bool once = [] {
+    InitPublicDefine();
+    UseStagedSkin();
+    InitMsgObjects();
+    InitGameData();
+    strMyUserName = "me";
+    GameMain().Show();
+    QApplication::processEvents();
+    return true;
+  }();
+  (void)once;
+  return GameMain();
+}
+
+void Settle() { QApplication::processEvents(); }
+
+void Reset(frmGameMain& f) {
+  RouteRoomServerMsg(Bytes{130, 1});
+  UseStagedSkin();  // the reset took the program's own folder
+  f.ZymChat.Init();
+  Settle();
+}
+
+void BM_ChatLineOfOneMebibyteWord(benchmark::State& state) {
+  frmGameMain& f = Window();
+  const Bytes msg = Msg({105, 0, 0}, std::string((1u << 20) - 3, 'A'));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(f);
+    state.ResumeTiming();
+    RouteRoomServerMsg(msg);
+    Settle();
+  }
+}
+BENCHMARK(BM_ChatLineOfOneMebibyteWord)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_UserListOfOneMebibyte(benchmark::State& state) {
+  frmGameMain& f = Window();
+  std::string rows;
+  for (int i = 0; rows.size() < (1u << 20) - 200; ++i) {
+    if (!rows.empty()) rows += '\n';
+    rows += Row("玩家" + std::to_string(i), i < 4 ? "" : "玩家0", i < 4 ? i : 0);
+  }
+  const Bytes msg = Msg({130, 2}, rows);
+  int count = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Reset(f);
+    state.ResumeTiming();
+    RouteRoomServerMsg(msg);
+    Settle();
+    count = f.lstUser.RowCount();
+  }
+  state.counters["rows"] = count;
+}
+BENCHMARK(BM_UserListOfOneMebibyte)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_OneEnterAtTenThousandUsers(benchmark::State& state) {
+  frmGameMain& f = Window();
+  Reset(f);
+  std::string rows;
+  for (int i = 0; i < 10000; ++i) {
+    if (!rows.empty()) rows += '\n';
+    rows += Row("玩家" + std::to_string(i), i < 4 ? "" : "玩家0", i < 4 ? i : 0);
+  }
+  RouteRoomServerMsg(Msg({130, 2}, rows));
+  Settle();
+  const Bytes enter = Msg({130, 4}, Row("新来的", "玩家1", 0));
+  const Bytes leave = Msg({110, 0}, "新来的");
+  for (auto _ : state) {
+    RouteRoomServerMsg(enter);
+    state.PauseTiming();
+    RouteRoomServerMsg(leave);
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = f.lstUser.RowCount();
+}
+BENCHMARK(BM_OneEnterAtTenThousandUsers)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Control.h"
 #include "platform/QtColour.h"
@@ -58,6 +59,22 @@ inline QRgb Combine(std::uint32_t op, QRgb s, QRgb d) {
   return r;
 }
 
+// One row of a one-to-one copy, four pixels at a time in a vector word, then the rest one by one.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+template <class Op>
+inline void BlitRow(const QRgb* s, QRgb* d, int n, Op op) {
+  int i = 0;
+  const Pixels4 opaque = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+  for (; i + 4 <= n; i += 4) {
+    Pixels4 a, b;
+    std::memcpy(&a, s + i, sizeof a);
+    std::memcpy(&b, d + i, sizeof b);
+    const Pixels4 r = op(a, b) | opaque;
+    std::memcpy(d + i, &r, sizeof r);
+  }
+  for (; i < n; ++i) d[i] = op(s[i], d[i]) | 0xFF000000u;
+}
+
 // A copy one to one, clipped to both images, one row loop per raster operation: the common case of the
 // card and button painters, which draw hundreds of pieces per repaint.
 void BlitUnscaled(const QImage& src, QImage& dst, int x, int y, int sx, int sy, int w, int h, std::uint32_t op,
@@ -78,30 +95,26 @@ void BlitUnscaled(const QImage& src, QImage& dst, int x, int y, int sx, int sy, 
   clip(dy0, sy0, chh, 0, dst.height());
   if (cw <= 0 || chh <= 0) return;
   const int n = static_cast<int>(cw);
-  constexpr QRgb kOpaque = 0xFF000000u;
+  // A snapshot of the surface itself shares its pixels until bits() detaches the surface, so the rows
+  // read and written never overlap.
+  uchar* dbase = dst.bits();
+  const uchar* sbase = src.constBits();
+  const qsizetype sbpl = src.bytesPerLine(), dbpl = dst.bytesPerLine();
   for (long long j = 0; j < chh; ++j) {
-    const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(static_cast<int>(sy0 + j))) + sx0;
-    QRgb* d = reinterpret_cast<QRgb*>(dst.scanLine(static_cast<int>(dy0 + j))) + dx0;
+    const QRgb* s = reinterpret_cast<const QRgb*>(sbase + (sy0 + j) * sbpl) + sx0;
+    QRgb* d = reinterpret_cast<QRgb*>(dbase + (dy0 + j) * dbpl) + dx0;
     if (keyed) {
       for (int i = 0; i < n; ++i)
-        if (qAlpha(s[i]) >= 128) d[i] = s[i] | kOpaque;
+        if (qAlpha(s[i]) >= 128) d[i] = s[i] | 0xFF000000u;
       continue;
     }
     switch (op) {
-      case SrcCopy:
-        for (int i = 0; i < n; ++i) d[i] = s[i] | kOpaque;
-        break;
-      case SrcAnd:
-        for (int i = 0; i < n; ++i) d[i] = (s[i] & d[i]) | kOpaque;
-        break;
-      case SrcPaint:
-        for (int i = 0; i < n; ++i) d[i] = s[i] | d[i] | kOpaque;
-        break;
-      case SrcInvert:
-        for (int i = 0; i < n; ++i) d[i] = (s[i] ^ d[i]) | kOpaque;
-        break;
+      case SrcCopy: BlitRow(s, d, n, [](auto a, auto) { return a; }); break;
+      case SrcAnd: BlitRow(s, d, n, [](auto a, auto b) { return a & b; }); break;
+      case SrcPaint: BlitRow(s, d, n, [](auto a, auto b) { return a | b; }); break;
+      case SrcInvert: BlitRow(s, d, n, [](auto a, auto b) { return a ^ b; }); break;
       default:
-        for (int i = 0; i < n; ++i) d[i] = Combine(op, s[i], d[i]) | kOpaque;
+        for (int i = 0; i < n; ++i) d[i] = Combine(op, s[i], d[i]) | 0xFF000000u;
         break;
     }
   }

@@ -26,7 +26,7 @@ inline platform::Surface* HandCopySurface() {
 
 // A picture file loaded for this one step; the null picture when missing or unreadable.
 inline platform::Picture LoadIfExists(const std::string& path) {
-  if (!platform::FileExists(path)) return {};
+  // Load itself gives the null picture for a file that is not there.
   return platform::Picture::Load(path);
 }
 inline platform::Picture SkinPicture(const std::string& name) { return LoadIfExists(strAppPath + name); }

@@ -1,0 +1,121 @@
+// The table in play, on the default skin at 1000 x 700: one full repaint with four hands of 54 (bottom
+// and partner face up, the sides as backs), a play at every seat (one a pass), three badges, both
+// button groups and the clock, beside a plain fill of the same surface; and the strip repaint of
+// raising and of lowering a middle card among raised neighbours in a 54-card hand.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <string>
+
+#include "buildconfig.h"
+#include "render/GameBack.h"
+#include "render/OutPai.h"
+#include "render/PaiPaint.h"
+#include "render/SelectPai.h"
+#include "render/TableButtons.h"
+#include "render/TableLayout.h"
+#include "rules/GameData.h"
+#include "shared/modPublicDefine.h"
+#include "shell/frmGameMain.h"
+
+namespace {
+
+PaiList Cards(int n, int first) {
+  PaiList l;
+  for (int i = 0; i < n; ++i) l.Push(static_cast<uint8_t>((first + i) % 54));
+  return l;
+}
+
+frmGameMain& GameTable() {
+  strAppPath = std::string(KOVA_STAGE_APP) + "/";
+  strLobbyPath = std::string(KOVA_STAGE_LOBBY) + "/";
+  InitGameData();
+  frmGameMain& f = GameMain();
+  f.picGameBack.Canvas().Resize(1000, 700);
+  f.picCurUserShouPaiBk.Canvas().Resize(1000, 700);
+  const char* names[] = {"东风", "南风玩家", "West", "北方的牌手"};
+  for (int c = 0; c < 4; ++c) {
+    udtSeat[c].strUserName = names[c];
+    udtSeat[c].lngIconNo = 1000 + c;
+    udtSeat[c].bteShouPaiNum = 54;
+  }
+  strViewUserName = strMyUserName = names[0];
+  InitViewChair();
+  blnGameDataReset = false;
+  bteDeckNum = 4;
+  bteShowPaiFace = 1;
+  bteShowPaiBack = 1;
+  bteSeeDuiJiaPai = 1;
+  SetGameBackLayoutFor(1000, 700, 1280);
+  bteCurUserShouPai = Cards(54, 0);
+  bteCurUserSelectPai.ReDim(54);
+  for (int k : {3, 4, 20, 26, 28, 40}) bteCurUserSelectPai[k] = 1;
+  bteDuiJiaShouPai = Cards(54, 10);
+  udtSeat[0].bteOutPai = Cards(5, 3);
+  udtSeat[1].bteOutPai = PaiList{254};
+  udtSeat[2].bteOutPai = Cards(2, 30);
+  udtSeat[3].bteOutPai = Cards(8, 40);
+  udtSeat[1].bteMingCi = 1;
+  udtSeat[2].bteMingCi = 2;
+  udtSeat[3].bteMingCi = 3;
+  bteGameStatus = GameStatus::Follow;
+  bteOptButState = {ButState::Normal, ButState::Hover};
+  bteOutButState = {ButState::Hover, ButState::Normal};
+  f.YuClock.Tag = "1";
+  lngClockTick = 5;
+  return f;
+}
+
+void BM_GameTableRepaint(benchmark::State& state) {
+  frmGameMain& f = GameTable();
+  for (auto _ : state) {
+    f.picGameBack_Paint();
+    benchmark::DoNotOptimize(f.picGameBack.Canvas().Point(500, 600));
+  }
+  ReleaseGameMain();
+}
+BENCHMARK(BM_GameTableRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PlainFillOfTheTable(benchmark::State& state) {
+  frmGameMain& f = GameTable();
+  platform::Surface& t = f.picGameBack.Canvas();
+  for (auto _ : state) {
+    t.Clear(lngGameBackColor);
+    benchmark::DoNotOptimize(t.Point(500, 600));
+  }
+  ReleaseGameMain();
+}
+BENCHMARK(BM_PlainFillOfTheTable)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Card 27 of 54 with cards 26 and 28 raised.
+void ToggleMiddleCard(benchmark::State& state, bool raise) {
+  frmGameMain& f = GameTable();
+  PaintCurUserShouPai();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bteCurUserSelectPai[27] = raise ? 0 : 1;
+    PaintCurUserSelectPai(27);
+    state.ResumeTiming();
+    bteCurUserSelectPai[27] = raise ? 1 : 0;
+    PaintCurUserSelectPai(27);
+    benchmark::DoNotOptimize(f.picGameBack.Canvas().Point(500, 600));
+  }
+  ReleaseGameMain();
+}
+void BM_RaiseMiddleCard(benchmark::State& state) { ToggleMiddleCard(state, true); }
+void BM_LowerMiddleCard(benchmark::State& state) { ToggleMiddleCard(state, false); }
+BENCHMARK(BM_RaiseMiddleCard)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LowerMiddleCard)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -82,7 +82,11 @@ frmGameSet::frmGameSet() {
   SetCaption(strGameCaption + " 游戏设置");
   SetSize(Px(4590), Px(2640));
   famGameSet.Move(Px(120), Px(120), Px(4335), Px(1935));
+  // Blue is the frame's caption only.
   famGameSet.SetForeColor(platform::RGB(0, 0, 255));
+  Label1.SetForeColor(platform::RGB(0, 0, 0));
+  Label2.SetForeColor(platform::RGB(0, 0, 0));
+  for (platform::TextBox& t : txtUser) t.SetForeColor(platform::RGB(0, 0, 0));
   Label1.SetCaption("本桌大小");
   Label2.SetCaption("逃跑者应扣除的积分");
   txtUser[0].Move(Px(1920), Px(480), Px(1695), Px(270));

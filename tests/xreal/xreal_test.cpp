@@ -1,0 +1,222 @@
+// The real client on a real X display of its own, driven by xdotool against the simulated room,
+// without a window manager and under openbox: the frame's drags and buttons, the splitters, the
+// guarded close by the close button and Alt+F4, and both settings dialogs; every check reads the
+// screen back in the window's pixels.
+#include <gtest/gtest.h>
+
+#include "../e2e/e2e_support.h"
+#include "xsession.h"
+
+namespace xreal {
+namespace {
+
+using Rgb = QRgb;
+
+QString Scenario(const char* name) {
+  return QStringLiteral(KOVA_TEST_SOURCE_DIR "/../../tools/roomsim/scenarios/") + name;
+}
+
+// A pixel of the window at (x, y) of its inner area.
+Rgb Px(const QImage& screen, const Geometry& g, int x, int y) { return screen.pixel(g.x + x, g.y + y) & 0xFFFFFF; }
+
+class RealX : public ::testing::TestWithParam<bool> {
+ protected:
+  QString Tag() const { return GetParam() ? "openbox" : "nowm"; }
+  QString Shot(const char* name) const { return Tag() + "-" + name; }
+};
+
+// Starts the room and the client and waits for the main window: 1024 x 736 at the top-left corner.
+struct ClientRun {
+  XSession x;
+  e2e::Sim sim;
+  Geometry g;
+  QString id;
+  bool Start(bool wm, const char* scenario) {
+    if (!x.Start(wm)) return false;
+    if (!sim.StartFile(Scenario(scenario), {"--user", QString::fromUtf8("玩家一")})) return false;
+    if (!x.StartClient(sim.port, QString::fromUtf8("玩家一"))) return false;
+    auto w = x.Window(1024, 736);
+    if (!w) return false;
+    id = w->first;
+    g = w->second;
+    XSession::Sleep(1200);  // the room's messages in, the table drawn
+    return true;
+  }
+  Geometry Now() { return g = x.Geo(id); }
+  // The client ends by itself with status 0 and the room saw nothing but the login and the close.
+  void ExpectCleanExit() {
+    EXPECT_TRUE(x.Client().waitForFinished(15000)) << "the client did not end";
+    EXPECT_EQ(x.Client().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(x.Client().exitCode(), 0);
+    EXPECT_EQ(sim.Finish(20000), 0) << sim.Output();
+    EXPECT_EQ(x.Boxes(), "");
+  }
+};
+
+// The escape question's box: the one window of the program besides the main window.
+std::optional<std::pair<QString, Geometry>> QuestionBox(const ClientRun& r) {
+  auto b = r.x.Window(0, 0, 8000, r.id);
+  if (b) {
+    XSession::Sleep(500);  // placed by a manager
+    b->second = r.x.Geo(b->first);
+  }
+  return b;
+}
+
+// Presses "强退": the first of the box's two buttons, 89 x 23, 30 px above its bottom.
+void ForceQuit(const XSession& x, const Geometry& box) {
+  const int bx = (box.w - 2 * 89 - 6) / 2;
+  x.Click(box.x + bx + 44, box.y + box.h - 30 + 11);
+}
+
+TEST_P(RealX, FrameDragsButtonsAndSplitters) {
+  ClientRun r;
+  ASSERT_TRUE(r.Start(GetParam(), "game-player.txt")) << r.sim.Output();
+  XSession& x = r.x;
+  ASSERT_EQ(r.g.x, 0);
+  ASSERT_EQ(r.g.y, 0);
+  x.Screen(Shot("01-start"));
+
+  // The bottom edge dragged far up: below the minimum while dragged, 570 after the release.
+  x.Drag(500, 734, 500, 300);
+  EXPECT_EQ(r.Now().h, 570);
+  EXPECT_EQ(r.g.w, 1024);
+  x.Screen(Shot("02-bottom-edge-at-minimum"));
+  x.Drag(500, 567, 500, 733);
+  EXPECT_EQ(r.Now().h, 736);
+
+  // The right edge dragged by -100.
+  x.Drag(1021, 300, 921, 300);
+  EXPECT_EQ(r.Now().w, 924);
+  x.Screen(Shot("03-right-edge-minus-100"));
+  x.Drag(921, 300, 1021, 300);
+  EXPECT_EQ(r.Now().w, 1024);
+
+  // The caption dragged by (50, 20) moves the window by as much (its bottom stays on the screen, where
+  // a manager would hold it back at the edge).
+  x.Drag(400, 20, 450, 40);
+  EXPECT_EQ(r.Now().x, 50);
+  EXPECT_EQ(r.g.y, 20);
+  EXPECT_EQ(r.g.w, 1024);
+  x.Screen(Shot("04-caption-moved"));
+  x.Drag(450, 40, 400, 20);
+  EXPECT_EQ(r.Now().x, 0);
+  EXPECT_EQ(r.g.y, 0);
+
+  // Maximise and restore by the middle caption button.
+  x.Click(950 + 10, 17);
+  EXPECT_EQ(r.Now().w, 1024);
+  EXPECT_EQ(r.g.h, 768);
+  QImage shot = x.Screen(Shot("05-maximised"));
+  x.Click(950 + 10, 17);
+  EXPECT_EQ(r.Now().h, 736);
+  EXPECT_EQ(r.g.w, 1024);
+
+  const QImage bk(QString(KOVA_STAGE_APP) + "/res/VSpliterBk.bmp");
+  ASSERT_FALSE(bk.isNull());
+  auto splitterAt = [&](const QImage& s, int left, int y) {
+    for (int c = 0; c < 12; ++c)
+      if (Px(s, r.g, left + c, y) != (bk.pixel(c, (y - 35) % 3) & 0xFFFFFF)) return false;
+    return true;
+  };
+  const Rgb header = qRgb(0, 138, 140) & 0xFFFFFF;
+
+  // Fold and unfold by the splitter's middle band.
+  x.Click(849, 35 + 348);
+  shot = x.Screen(Shot("06-folded"));
+  EXPECT_TRUE(splitterAt(shot, 1010, 100));
+  EXPECT_NE(Px(shot, r.g, 1016, 75), header);
+  x.Click(1016, 35 + 348);
+  shot = x.Screen(Shot("07-unfolded"));
+  EXPECT_TRUE(splitterAt(shot, 843, 100));
+  EXPECT_EQ(Px(shot, r.g, 860, 75), header);
+
+  // The vertical splitter dragged by -100: the band mid-drag, then the splitter's skin from 743 and the
+  // list's header from 757.
+  const QImage before = shot;
+  x.Drag(849, 100, 749, 100, [&] {
+    QImage mid = x.Screen(Shot("08-band-mid-drag"));
+    for (int col = 743; col <= 752; ++col)
+      EXPECT_EQ(Px(mid, r.g, col, 300), Px(before, r.g, col, 300) ^ 0xFFFFFF) << col;
+    EXPECT_EQ(Px(mid, r.g, 753, 300), Px(before, r.g, 753, 300));
+  });
+  shot = x.Screen(Shot("09-vertical-splitter-minus-100"));
+  EXPECT_TRUE(splitterAt(shot, 743, 100));
+  EXPECT_TRUE(splitterAt(shot, 743, 500));
+  EXPECT_EQ(Px(shot, r.g, 757 + 3, 75), header);
+  EXPECT_NE(Px(shot, r.g, 756, 75), header);
+
+  // The upper splitter dropped at 150 lands at 200: the advert pane's outline from row 205.
+  const Rgb outline = qRgb(0, 0, 150) & 0xFFFFFF;
+  x.Drag(850, 258, 850, 152);
+  shot = x.Screen(Shot("10-upper-splitter-at-150"));
+  EXPECT_EQ(Px(shot, r.g, 870, 205), outline);
+  EXPECT_NE(Px(shot, r.g, 870, 204), outline);
+  // The lower one dropped at 300 lands at 382: the pane 182 high above it, from 200.
+  x.Drag(850, 389, 850, 302);
+  shot = x.Screen(Shot("11-lower-splitter-at-300"));
+  EXPECT_EQ(Px(shot, r.g, 870, 200), outline);
+  EXPECT_NE(Px(shot, r.g, 870, 199), outline);
+  // The lower splitter in the window's colour from 382 to 386.
+  for (int row = 382; row <= 386; ++row) EXPECT_EQ(Px(shot, r.g, 870, row), qRgb(250, 250, 250) & 0xFFFFFF) << row;
+
+  // The close button in a game asks; "强退" ends the program, and the room hears only the close.
+  x.Click(976 + 10, 17);
+  auto box = QuestionBox(r);
+  ASSERT_TRUE(box) << "no escape question";
+  x.Screen(Shot("12-escape-question"));
+  ForceQuit(x, box->second);
+  r.ExpectCleanExit();
+}
+
+TEST_P(RealX, AltF4AsksAPlayerAndNotASpectator) {
+  {
+    ClientRun r;
+    ASSERT_TRUE(r.Start(GetParam(), "game-player.txt")) << r.sim.Output();
+    r.x.Key(r.id, "alt+F4");
+    auto box = QuestionBox(r);
+    ASSERT_TRUE(box) << "no escape question";
+    EXPECT_EQ(r.x.Client().state(), QProcess::Running);
+    ForceQuit(r.x, box->second);
+    r.ExpectCleanExit();
+  }
+  {
+    ClientRun r;
+    ASSERT_TRUE(r.Start(GetParam(), "game-spectator.txt")) << r.sim.Output();
+    r.x.Key(r.id, "alt+F4");
+    r.ExpectCleanExit();
+  }
+}
+
+TEST_P(RealX, BothSettingsDialogsAnswerTheRoom) {
+  ClientRun r;
+  ASSERT_TRUE(r.Start(GetParam(), "dialogs.txt")) << r.sim.Output();
+  XSession& x = r.x;
+  auto set = x.Window(306, 176);
+  ASSERT_TRUE(set) << "no table-settings dialog";
+  XSession::Sleep(500);
+  x.Screen(Shot("13-table-settings"));
+  const Geometry d = x.Geo(set->first);
+  x.Click(d.x + 144 + 36, d.y + 144 + 11);  // "确定"
+  XSession::Sleep(300);
+  EXPECT_FALSE(x.Window(306, 176, 500)) << "the dialog stays after its answer";
+
+  x.Click(857 + 23 + 20, 35 + 4 + 12);  // the settings button
+  auto opt = x.Window(346, 231);
+  ASSERT_TRUE(opt) << "no user-options dialog";
+  XSession::Sleep(500);
+  x.Screen(Shot("14-user-options"));
+  const Geometry u = x.Geo(opt->first);
+  x.Click(u.x + 8 + 36, u.y + 200 + 11);   // "默认值(&D)"
+  x.Click(u.x + 200 + 32, u.y + 200 + 11);  // "确定(&Y)"
+  // The room checks both answers byte for byte, then closes; the client ends with the connection.
+  EXPECT_TRUE(x.Client().waitForFinished(20000));
+  EXPECT_EQ(x.Client().exitCode(), 0);
+  EXPECT_EQ(r.sim.Finish(20000), 0) << r.sim.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, RealX, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+
+}  // namespace
+}  // namespace xreal

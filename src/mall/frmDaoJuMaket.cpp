@@ -87,6 +87,23 @@ std::vector<std::pair<uint32_t, std::string>> Characters(const std::string& s) {
 
 }  // namespace
 
+std::vector<std::string> DaoJuItemLines(const DaoJuInfo& d) {
+  return {
+      d.strName + (d.lngNum >= 2 ? "(" + N(d.lngNum) + "个)" : ""),
+      d.lngValidHour < 24 ? "有效期限：" + N(d.lngValidHour) + "小时" : "有效期限：" + N(d.lngValidHour / 24) + "天",
+      "普通原价：" + N(d.lngPrice),
+      "普通现价：" + N(d.lngNowPrice),
+      "会员原价：" + N(d.lngMemberPrice),
+      "会员现价：" + N(d.lngMemberNowPrice),
+      d.bteUseSelf != 0 ? "使用对象：自己" : "使用对象：别人",
+  };
+}
+
+std::string MyDaoJuTip(const MyDaoJuInfo& m) {
+  return m.strName + "  " + "剩" + N(m.lngNum) + "个  " + N(m.lngYear) + "年" + N(m.lngMonth) + "月" + N(m.lngDay) +
+         "日" + N(m.lngHour) + "时到期" + (m.bteUseSelf != 0 ? " 对自己使用" : " 对别人使用");
+}
+
 void PrintMultiLineText(platform::Surface& s, int32_t x, int32_t y, const std::string& text, int32_t width) {
   if (text.empty()) return;
   const auto chars = Characters(text);
@@ -570,25 +587,12 @@ void frmDaoJuMaket::PaintDaoJuList() {
     if (pic.IsNull()) pic = SkinPicture("DaoJuNo.bmp");
     s.PaintPicture(pic, ox, oy);
 
-    struct Line {
-      std::string text;
-      Colour colour;
-      bool struck;
-    };
-    const Line lines[] = {
-        {d.strName + (d.lngNum >= 2 ? "(" + N(d.lngNum) + "个)" : ""), kBlack, false},
-        {d.lngValidHour < 24 ? "有效期限：" + N(d.lngValidHour) + "小时" : "有效期限：" + N(d.lngValidHour / 24) + "天",
-         kBlack, false},
-        {"普通原价：" + N(d.lngPrice), kBlack, true},
-        {"普通现价：" + N(d.lngNowPrice), kRed, false},
-        {"会员原价：" + N(d.lngMemberPrice), kBlack, true},
-        {"会员现价：" + N(d.lngMemberNowPrice), kRed, false},
-        {d.bteUseSelf != 0 ? "使用对象：自己" : "使用对象：别人", kBlack, false},
-    };
+    const std::vector<std::string> lines = DaoJuItemLines(d);
     for (int i = 0; i < 7; ++i) {
-      s.FontStrikethru = lines[i].struck;
-      s.ForeColor = lines[i].colour;
-      s.PrintAt(ox + 126, oy + 2 + 17 * i, lines[i].text);
+      // Only the list prices are struck through, only the current prices red.
+      s.FontStrikethru = i == 2 || i == 4;
+      s.ForeColor = i == 3 || i == 5 ? kRed : kBlack;
+      s.PrintAt(ox + 126, oy + 2 + 17 * i, lines[static_cast<size_t>(i)]);
     }
     s.FontStrikethru = false;
   }
@@ -615,8 +619,7 @@ void frmDaoJuMaket::ShowMyDaoJuList() {
     if (pic.IsNull()) pic = SkinPicture("MeNo.bmp");
     platform::ImageBox& slot = *imgMyDaoJu[static_cast<size_t>(i)];
     slot.SetPicture(pic);
-    slot.SetToolTipText(m.strName + "  " + "剩" + N(m.lngNum) + "个  " + N(m.lngYear) + "年" + N(m.lngMonth) + "月" +
-                        N(m.lngDay) + "日" + N(m.lngHour) + "时到期" + (m.bteUseSelf != 0 ? " 对自己使用" : " 对别人使用"));
+    slot.SetToolTipText(MyDaoJuTip(m));
   }
 }
 

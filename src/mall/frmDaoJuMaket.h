@@ -76,6 +76,14 @@ class frmDaoJuMaket : public platform::Form {
   void AddTab(std::vector<std::unique_ptr<platform::PictureBox>>& row, bool catalogue);
 };
 
+struct DaoJuInfo;
+struct MyDaoJuInfo;
+// The seven text lines of a catalogue item: name, validity, list price, current price, member list
+// price, member current price, use target.
+std::vector<std::string> DaoJuItemLines(const DaoJuInfo& d);
+// The tooltip of an owned item in the strip.
+std::string MyDaoJuTip(const MyDaoJuInfo& m);
+
 // Prints a text from (x, y) in lines of about `width` units (a character 1, one of code 256 or more 2),
 // 15 pixels apart, in black with the surface's font.
 void PrintMultiLineText(platform::Surface& s, int32_t x, int32_t y, const std::string& text, int32_t width);

@@ -127,6 +127,18 @@ class XServer {
 
 void Pause(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 
+// Polls until `done` holds or 5 s have passed (the client draws in its own time); the last answer.
+template <class Pred>
+bool Eventually(Pred done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > 5000) return false;
+    Pause(50);
+  }
+  return true;
+}
+
 // Pixels of the screen at `at` that differ from the picture file.
 int Differing(const QImage& screen, QPoint at, const QString& file) {
   QImage pic = QImage(file).convertToFormat(QImage::Format_RGB32);
@@ -169,7 +181,7 @@ TEST_P(MallX, OpenDragPointerBrowseAndBuy) {
   e2e::Sim sim;
   // The room stays open until the strip has been looked at.
   const QString scenario = QStringLiteral(KOVA_TEST_SOURCE_DIR "/../../tools/roomsim/scenarios/mall.txt");
-  ASSERT_TRUE(sim.StartFile(scenario, {"--user", QString::fromUtf8("玩家一"), "--set", "hold=3000"}))
+  ASSERT_TRUE(sim.StartFile(scenario, {"--user", QString::fromUtf8("玩家一"), "--set", "hold=5000"}))
       << sim.Output();
   QProcess client;
   client.setProcessEnvironment(x.Env());
@@ -186,10 +198,15 @@ TEST_P(MallX, OpenDragPointerBrowseAndBuy) {
   x.Do({"key", "ctrl+m"});
   const QString mall = x.Find(QString::fromUtf8("道具商城"));
   ASSERT_FALSE(mall.isEmpty()) << "Ctrl+M opened no mall";
-  Pause(500);
   QPoint o = x.Position(mall);
-
-  QImage shot = x.Screen();
+  QImage shot;
+  // Drawn once the catalogue's text shows in slot 0.
+  EXPECT_TRUE(Eventually([&] {
+    o = x.Position(mall);
+    shot = x.Screen();
+    return shot.pixel(o + QPoint(300, 200)) != before.pixel(o + QPoint(300, 200)) &&
+           Differing(shot, o + QPoint(15, 68), QStringLiteral(KOVA_STAGE_APP "/Res/DaoJu/DaoJuInfo_1001.bmp")) == 0;
+  }));
   Save(shot, wm ? "mall-over-table-openbox.png" : "mall-over-table.png");
   int magenta = 0;
   for (int yy = 0; yy < shot.height(); ++yy)
@@ -207,8 +224,7 @@ TEST_P(MallX, OpenDragPointerBrowseAndBuy) {
   x.Do({"mousemove", QString::number(o.x() + 340), QString::number(o.y() + 50)});
   Pause(200);
   x.Do({"mouseup", "1"});
-  Pause(300);
-  EXPECT_EQ(x.Position(mall), o + QPoint(40, 30));
+  EXPECT_TRUE(Eventually([&] { return x.Position(mall) == o + QPoint(40, 30); })) << "moved by the mouse's offset";
   o = x.Position(mall);
   x.Do({"mousemove", QString::number(o.x() + 300), QString::number(o.y() + 33)});
   x.Do({"mousedown", "1"});
@@ -230,24 +246,36 @@ TEST_P(MallX, OpenDragPointerBrowseAndBuy) {
   };
   to(300, 420);
   to(490, 393);
-  XFixesCursorImage* c = x.Cursor();
+  XFixesCursorImage* c = nullptr;
+  Eventually([&] {
+    if (c) XFree(c);
+    c = x.Cursor();
+    return IsHand(c);
+  });
   EXPECT_TRUE(IsHand(c)) << "over a paging link: " << (c ? c->width : 0) << "x" << (c ? c->height : 0) << " hot "
                          << (c ? c->xhot : 0) << "," << (c ? c->yhot : 0);
   if (c) XFree(c);
+  c = nullptr;
   to(300, 420);
-  c = x.Cursor();
+  Eventually([&] {
+    if (c) XFree(c);
+    c = x.Cursor();
+    return !IsHand(c);
+  });
   EXPECT_FALSE(IsHand(c)) << "over the window";
   if (c) XFree(c);
+  c = nullptr;
 
   // Tab 2, the next page, an item under the mouse: its picture in the panel.
   click(10 + 85 + 30, 48);
   click(490, 393);
   to(100, 150);
   to(110, 150);
-  Pause(200);
-  shot = x.Screen();
+  EXPECT_TRUE(Eventually([&] {
+    shot = x.Screen();
+    return Differing(shot, o + QPoint(594, 78), QStringLiteral(KOVA_STAGE_APP "/Res/DaoJu/DaoJuInfo_1002.bmp")) == 0;
+  })) << "the hovered item's picture in the panel";
   Save(shot, wm ? "mall-tab2-page2-hover-openbox.png" : "mall-tab2-page2-hover.png");
-  EXPECT_EQ(Differing(shot, o + QPoint(594, 78), QStringLiteral(KOVA_STAGE_APP "/Res/DaoJu/DaoJuInfo_1002.bmp")), 0);
   EXPECT_EQ(Differing(shot, o + QPoint(15, 68), QStringLiteral(KOVA_STAGE_APP "/Res/DaoJu/DaoJuInfo_1002.bmp")), 0)
       << "item 3 of tab 2 in slot 0";
 
@@ -256,11 +284,11 @@ TEST_P(MallX, OpenDragPointerBrowseAndBuy) {
   Pause(700);
   click(10 + 85 + 30, 437);
   to(300, 420);
-  Pause(200);
-  shot = x.Screen();
+  EXPECT_TRUE(Eventually([&] {
+    shot = x.Screen();
+    return Differing(shot, o + QPoint(56 + 90, 454), QStringLiteral(KOVA_STAGE_APP "/Res/DaoJu/MyDaoJu_1003.bmp")) == 0;
+  })) << "the bought item in the strip";
   Save(shot, wm ? "mall-bought-openbox.png" : "mall-bought.png");
-  EXPECT_EQ(Differing(shot, o + QPoint(56 + 90, 454), QStringLiteral(KOVA_STAGE_APP "/Res/DaoJu/MyDaoJu_1003.bmp")), 0)
-      << "the bought item in the strip";
 
   const int simExit = sim.Finish(30000);
   const bool ended = client.waitForFinished(20000);

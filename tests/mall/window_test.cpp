@@ -138,6 +138,22 @@ TEST_F(Window, TabsByNumberOfTypes) {
       EXPECT_EQ(f.labPage[0]->Caption(), "共 3 个");
       m.Click(10 + 85 + 5, 432);
       EXPECT_EQ(bteCurMeTypeIdx, 2);
+      if (types == 7) {
+        // A catalogue of two types lays out no tab: tab 7 is left standing, its type gone.
+        SetDaoJuListInfo(Catalogue({"甲", "乙"}, Items(3)));
+        EXPECT_TRUE(f.picTypeBut[7]->Visible());
+        f.picTypeBut[7]->Canvas().Clear(platform::RGB(1, 2, 3));
+        f.PaintTypeBut(7);
+        int ink = 0;
+        for (int yy = 0; yy < 20; ++yy)
+          for (int xx = 0; xx < 85; ++xx) ink += f.picTypeBut[7]->Canvas().Point(xx, yy) == platform::RGB(0, 0, 0);
+        EXPECT_EQ(ink, 0) << "no name for a type that is gone";
+        m.Click(10 + 85 * 6 + 5, 45);
+        EXPECT_EQ(bteCurTypeIdx, 7);
+        EXPECT_EQ(f.labPage[0]->Caption(), "共 0 个");
+        m.Click(15, 45);
+        EXPECT_EQ(f.labPage[0]->Caption(), "共 3 个");
+      }
     }
     UnloadDaoJuMaket();
     platform::ProcessPendingEvents();
@@ -307,6 +323,12 @@ TEST_F(Window, NothingTouchesAClosedWindow) {
   SetMyDaoJuListInfo("1001:1:0");
   platform::ProcessPendingEvents();
   EXPECT_TRUE(gone.isNull()) << "released after its close event";
+  // The system's close command (Alt+F4, the task bar) unloads it too.
+  ShowDaoJuMaket();
+  DaoJuMaketLoaded()->widget()->close();
+  EXPECT_FALSE(blnDaoJuMaketLoad);
+  EXPECT_EQ(DaoJuMaketLoaded(), nullptr);
+  platform::ProcessPendingEvents();
   // Opened again: the data and first indexes are there, no slot under the mouse.
   lngMouseDaoJuIdx = 2;
   frmDaoJuMaket& again = Open();

@@ -98,6 +98,28 @@ TEST_F(Paint, ItemLinesAndTooltipTexts) {
   EXPECT_EQ(MyDaoJuTip(m), "小喇叭  剩3个  2012年3月2日8时到期 对自己使用");
 }
 
+TEST_F(Paint, MultiLineTextCountsCharactersByWidth) {
+  auto lines = [](const std::string& text, int width) {
+    platform::Surface s(400, 200, RGB(255, 255, 255));
+    s.SetFont(platform::Font{});
+    PrintMultiLineText(s, 0, 0, text, width);
+    int n = 0;
+    for (int band = 0; band < 13; ++band) n += InkIn(s, 0, 15 * band, 400, 14).black > 0;
+    return n;
+  };
+  const std::string ten = "一二三四五六七八九十";
+  // A line ends once its width reaches the given one; a wide last character may take it one past.
+  const struct {
+    std::string text;
+    int width, lines;
+  } cases[] = {
+      {std::string(20, 'a'), 20, 1}, {std::string(21, 'a'), 20, 2}, {ten, 20, 1},
+      {ten + "十", 20, 2},           {"a" + ten, 20, 1},           {"ab" + ten, 20, 2},
+      {"abc字", 0, 4},               {"ab", -5, 2},                {"", 20, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lines(c.text, c.width), c.lines) << c.text << " width " << c.width;
+}
+
 TEST_F(Paint, SkinSizesFitTheLayout) {
   const std::pair<std::string, QSize> sizes[] = {
       {"DaoJuMain.bmp", {736, 548}}, {"SysBut.bmp", {68, 17}},   {"Move0.bmp", {38, 94}},  {"move1M.bmp", {38, 94}},

@@ -59,6 +59,26 @@ std::vector<Bytes> FullRoomMessages() {
   };
 }
 
+// Every room message with a text, as header and text.
+std::vector<std::pair<Bytes, std::string>> RoomTexts() {
+  return {
+      {{130, 0}, Row("看", "甲", "1", "0")},
+      {{130, 2}, Row("甲", "", "1", "1") + "\n" + Row("乙", "", "2", "2")},
+      {{130, 3}, "me`甲"},
+      {{130, 4}, Row("丁", "", "2500", "6")},
+      {{108, 0}, "甲"},
+      {{108, 3}, "乙"},
+      {{108, 4}, "看"},
+      {{108, 6}, Row("甲", "", "1", "1", "1")},
+      {{110, 0}, "丙"},
+      {{111, 0}, "1`me`0`1`0`1`0`100`200`50`10`20`5"},
+      {{111, 0}, "1`me`0`0`0`1`1`100`200`50`10`20`5"},
+      {{112, 0}, "甲`100`200`50`10`20`5"},
+      {{112, 2}, "乙"},
+      {{105, 0, 0}, "系统消息"},
+  };
+}
+
 void ExpectSeatsSane() {
   for (const PlayerInfo& s : udtSeat) {
     EXPECT_LE(s.bteOutPai.Count(), 255);
@@ -72,6 +92,36 @@ TEST_F(RoomRobust, EveryRoomMessageAtEveryLength) {
     for (size_t len = 0; len <= full.size(); ++len) {
       SetUp();
       RouteRoomServerMsg(Bytes(full.begin(), full.begin() + static_cast<long>(len)));
+    }
+  }
+  ExpectSeatsSane();
+}
+
+// A field of 1 MiB without a blank (as large as a frame can carry) in each text position: every
+// control it reaches shows it at once, and the next message is handled.
+TEST_F(RoomRobust, AMebibyteFieldInEveryTextPosition) {
+  const std::string big(1u << 20, 'A');
+  frmGameMain& f = GameMain();
+  for (const auto& [head, text] : RoomTexts()) {
+    std::vector<std::string> fields = SplitFields(text);
+    for (size_t i = 0; i < fields.size(); ++i) {
+      SetUp();
+      f.lstUser.Clear();
+      f.ZymChat.Init();
+      f.ZymChat.ClearUsers();
+      std::vector<std::string> longer = fields;
+      longer[i] = big;
+      Bytes m = head;
+      BuildMsg(JoinFields(longer, 0), m, static_cast<uint8_t>(head.size()), head);
+      RouteRoomServerMsg(m);
+      // A user who came in under that name is also dropped and leaves under it.
+      if (head == Bytes{130, 4} && i == 0) {
+        RouteRoomServerMsg(Msg({108, 3}, big));
+        RouteRoomServerMsg(Msg({110, 0}, big));
+      }
+      QCoreApplication::processEvents();
+      RouteRoomServerMsg(Msg({105, 0, 0}, "next"));
+      EXPECT_NE(f.ZymChat.HistoryText().find("next"), std::string::npos);
     }
   }
   ExpectSeatsSane();

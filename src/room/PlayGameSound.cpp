@@ -12,7 +12,10 @@ std::string GameSoundFile(int index) {
   return strAppPath + "Res/Sound/" + kFiles[index];
 }
 
+std::function<void(int)> GameSoundRequested;
+
 void PlayGameSound(int index) {
+  if (GameSoundRequested) GameSoundRequested(index);
   if (bteSoundOn == 0 || !RoomMainWindowAudible()) return;
   std::string file = GameSoundFile(index);
   if (!file.empty()) PlayWaveFile(file);

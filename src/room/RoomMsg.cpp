@@ -279,6 +279,8 @@ bool IsRoomMsgCode(uint8_t code) { return code >= 95 && code != 113 && code != 1
 
 void RouteRoomServerMsg(const std::vector<uint8_t>& bteMsg) {
   if (bteMsg.empty()) return;
+  // Too many waits open one inside another: this one waits its turn.
+  if (HoldGameArrival(bteMsg)) return;
   if (IsRoomMsgCode(bteMsg[0]))
     DoRoomMsg(bteMsg);
   else

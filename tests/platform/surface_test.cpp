@@ -183,6 +183,8 @@ TEST(SurfaceShapes, BoxesAndLinesIncludeBothEnds) {
        {".####.", ".####.", ".####.", "......"}},
       {"filled box past the edges", [](Surface& s) { s.FillBox(-3, 2, 9, 9, ink); },
        {"......", "......", "######", "######"}},
+      {"filled box wholly right of and below the surface", [](Surface& s) { s.FillBox(7, 0, 20, 3, ink); s.FillBox(0, 5, 3, 9, ink); },
+       {"......", "......", "......", "......"}},
       {"outline", [](Surface& s) { s.Box(1, 0, 5, 3, ink); }, {".#####", ".#...#", ".#...#", ".#####"}},
       {"two-pixel XOR band is filled once", [](Surface& s) { s.XorBox(2, 0, 3, 3, 0xFFFFFF); },
        {"..xx..", "..xx..", "..xx..", "..xx.."}},

@@ -1,0 +1,29 @@
+#pragma once
+// The in-game handler: a game from the server's messages (start, deal, plays and passes with the
+// round's top play, points and round ends, notices, a player's removal, the replacement of hands, the
+// spectator's permission, the game's end), relayed chat and the item messages; and the turn state it
+// brings the table's buttons and clock into line with after each change.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Codes 0..94, 113 and 133 from the router.
+void ProcGameMsg(const std::vector<uint8_t>& bteMsg);
+// Option buttons, clock and the user's play buttons (or the hand-empty message) for the phase; the
+// start button while waiting.
+void RefreshTurnState();
+// [2, 0, bteViewChair]
+void SendHandEmpty();
+// The hands of a hand replacement [2, 0, a, a cards, b, b cards], in the order sent; false (nothing
+// changed) for a message shorter than that.
+bool SetShouPaiFromMsg(const std::vector<uint8_t>& bteMsg);
+
+// At most this many waits (boxes, pauses, frames) are open one inside another while messages are
+// handled; further arrivals wait and are handled in order when a wait ends.
+constexpr int32_t kMaxNestedWaits = 32;
+// True when the arriving message was held back for later (the router then does nothing more).
+bool HoldGameArrival(const std::vector<uint8_t>& bteMsg);
+// Messages held back now.
+size_t HeldArrivalCount();
+// Drops whatever is held (room reset, tests).
+void ClearHeldArrivals();

@@ -282,6 +282,15 @@ TEST_P(MallX, OpenDragPointerBrowseAndBuy) {
   // Buy slot 1 (item 1003); the room checks the bytes and answers; the owned tab 2 shows it.
   click(506 + 20, 190 + 10);
   Pause(700);
+  // The room's notice "购买成功。" is a modal box: its default button takes Enter.
+  const QString box = x.Find(QString::fromUtf8("提示"), 5000);
+  EXPECT_FALSE(box.isEmpty()) << "no notice box";
+  if (wm && !box.isEmpty()) x.Do({"windowactivate", "--sync", box});
+  x.Do({"key", "Return"});
+  Pause(300);
+  // The box's owner, the main window, comes forward as the box goes: the mall is raised again.
+  if (wm) x.Do({"windowactivate", "--sync", mall});
+  Pause(200);
   click(10 + 85 + 30, 437);
   to(300, 420);
   EXPECT_TRUE(Eventually([&] {

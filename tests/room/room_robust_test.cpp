@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "answer_boxes.h"
 #include "room_fixture.h"
 #include "shared/MsgBox.h"
 #include "shell/frmGameMain.h"
@@ -128,6 +129,7 @@ TEST_F(RoomRobust, AMebibyteFieldInEveryTextPosition) {
 }
 
 TEST_F(RoomRobust, SeededRandomMessages) {
+  AnswerBoxes answer;  // the game codes among them open boxes and pause
   std::mt19937 rng(20261215);
   const uint8_t codes[] = {130, 108, 110, 111, 112, 105, 109, 95, 113, 133, 1, 2, 5, 17, 18, 19, 20, 21, 22};
   const char* chunks[] = {"`", "甲", "乙", "me", "0", "1", "-1", "6", "99999999999", " ", "\n", "x", "2.5"};

@@ -108,6 +108,29 @@ void BM_LowerMiddleCard(benchmark::State& state) { ToggleMiddleCard(state, false
 BENCHMARK(BM_RaiseMiddleCard)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LowerMiddleCard)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// One card face from its file while the file is unchanged, and one card drawn with its mask.
+void BM_CardPictureLoad(benchmark::State& state) {
+  GameTable();
+  const std::string face = PaiFaceFile(strPaiPath, 17);
+  for (auto _ : state) benchmark::DoNotOptimize(platform::Picture::Load(face).Width());
+  ReleaseGameMain();
+}
+BENCHMARK(BM_CardPictureLoad)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_CardDrawWithMask(benchmark::State& state) {
+  frmGameMain& f = GameTable();
+  const platform::Picture face = platform::Picture::Load(PaiFaceFile(strPaiPath, 17));
+  const platform::Picture mask = platform::Picture::Load(strPaiPath + "KtMask.bmp");
+  platform::Surface& t = f.picGameBack.Canvas();
+  for (auto _ : state) {
+    t.PaintPicture(mask, 300, 300, 62, 90, 0, 0, 62, 90, platform::SrcAnd);
+    t.PaintPicture(face, 300, 300, 62, 90, 0, 0, 62, 90, platform::SrcPaint);
+    benchmark::DoNotOptimize(t.Point(330, 330));
+  }
+  ReleaseGameMain();
+}
+BENCHMARK(BM_CardDrawWithMask)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -101,9 +101,13 @@ std::unordered_map<std::string, CachedPicture>& Cache() {
 }  // namespace
 
 Picture Picture::Load(const std::string& path) {
-  const std::string real = ResolvePath(path);
+  // A path as written is one stat; only a name that is not there goes through the case-insensitive lookup.
+  std::string real = path;
   FileStamp stamp;
-  if (!StampOf(real, stamp)) return Picture();
+  if (!StampOf(real, stamp)) {
+    real = ResolvePath(path);
+    if (real == path || !StampOf(real, stamp)) return Picture();
+  }
   {
     std::lock_guard<std::mutex> lock(g_cacheLock);
     auto it = Cache().find(real);

@@ -133,6 +133,7 @@ class TableTest : public ::testing::Test {
   void UseDefaultSkin() {
     strAppPath = std::string(KOVA_STAGE_APP) + "/";
     res_ = QString::fromStdString(strAppPath) + "Res/";
+    ASSERT_TRUE(QFile::exists(res_ + "ResKt/KtMask.bmp")) << "the build draws the default skin first";
   }
 
   // Both table surfaces at W x H, the table colour, the layout for a screen of the given width.

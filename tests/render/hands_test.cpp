@@ -52,7 +52,8 @@ TEST_F(Hands, BottomRowsCentredWithRaisedCardsAndTheirBand) {
     int screen, deck, n;
     std::vector<int> raised;
   } cases[] = {{1024, 4, 13, {3}}, {1024, 4, 54, {1, 2, 27, 54}}, {800, 4, 54, {10, 11, 12}}, {1024, 2, 27, {}},
-               {800, 1, 1, {1}}};
+               {800, 1, 1, {1}}, {1024, 4, 60, {1, 60}}, {800, 1, 20, {5, 6}}};
+  // More cards than a player is dealt (a replaced hand, a snapshot) widen the box to the row.
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "screen " << c.screen << ", " << c.n << " cards");
     bteDeckNum = static_cast<uint8_t>(c.deck);

@@ -82,7 +82,8 @@ TEST(GameEngine, SeededGamesRunToTheirEndWithConsistentRelays) {
         EXPECT_EQ(relay[3], g.Phase());
         roundEnds += g.Phase() == 1;
         bombs += g.LastBombKind() != 0;
-        if (relay[4] != 0) {
+        EXPECT_EQ(relay[4], g.Place(c)) << "the player's place on each of its relays";
+        if (relay[4] > lastPlace) {
           EXPECT_EQ(relay[4], ++lastPlace) << "places in finishing order";
           EXPECT_EQ(g.Count(c), 0);
         }

@@ -81,7 +81,6 @@ bool GameEngine::Play(int chair, const PaiList& cards, Bytes& relay, std::string
   if (chair != cur_) return why = "not this seat's turn", false;
   lastBomb_ = 0;
   const bool pass = IsPass(cards);
-  int place = 0;
   if (pass) {
     if (phase_ == 1) return why = "a lead cannot pass", false;
     out_[chair].Clear();
@@ -103,7 +102,7 @@ bool GameEngine::Play(int chair, const PaiList& cards, Bytes& relay, std::string
     passes_ = 0;
     out_[chair] = cards;
     if (type == PaiTypeBomb) lastBomb_ = BombKind(value);
-    if (hands_[chair].Empty()) place = places_[chair] = ++placed_;
+    if (hands_[chair].Empty()) places_[chair] = ++placed_;
   }
   EndIfDone();
   int next = (chair + 1) & 3;
@@ -121,7 +120,8 @@ bool GameEngine::Play(int chair, const PaiList& cards, Bytes& relay, std::string
     phase_ = 2;
   }
   cur_ = next;
-  relay = GameRelayMsg(next, phase_, place, chair, cards);
+  // The player's place so far, on each of its relays: the table keeps what the last one says.
+  relay = GameRelayMsg(next, phase_, places_[chair], chair, cards);
   return true;
 }
 

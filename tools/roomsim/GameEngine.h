@@ -81,6 +81,7 @@ class GameEngine {
 };
 
 // Readable builders of the server's game messages (also the scenario's `game` steps).
+// place: the player's finishing place so far (0 while still playing).
 Bytes GameRelayMsg(int next, int phase, int place, int chair, const PaiList& cards);
 Bytes GameReadyMsg(int chair);
 

@@ -1,0 +1,86 @@
+// The real client program through whole games of the simulated room: as a player (the simulator
+// plays its seat at once; the client answers each start, owes the hand-empty message on its emptied
+// seat's turns, and leaves when its seat is removed) and as a spectator (it answers nothing).
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include "e2e_support.h"
+
+namespace {
+
+QStringList LaunchArgs(quint16 port, const QString& user) {
+  return {KOVA_LAUNCH_TOKEN, "127.0.0.1", QString::number(port), "KOVA", QString::fromUtf8("新手_0`高手_100"),
+          "-", "-", user, "0"};
+}
+
+struct GameRun {
+  int simExit = -1;
+  bool ended = false;
+  int clientExit = -1;
+  QStringList clientLines;
+  std::string simOut, clientOut;
+};
+
+GameRun PlayAgainstGameMode(const QStringList& simArgs) {
+  GameRun r;
+  QTemporaryDir dir;
+  const QString log = dir.filePath("wire.log"), portFile = dir.filePath("port");
+  QProcess sim;
+  sim.setProcessChannelMode(QProcess::MergedChannels);
+  sim.start(e2e::SimProgram(), QStringList{"--game", "--decks", "1", "--auto-ready", "--seat-wait", "0", "--user",
+                                           QString::fromUtf8("玩家一"), "--log", log, "--port-file", portFile} +
+                                   simArgs);
+  if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) return r;
+  QByteArray line = sim.readLine();
+  const quint16 port = static_cast<quint16>(line.mid(line.lastIndexOf(':') + 1).trimmed().toUInt());
+
+  QProcess client;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("SDL_AUDIODRIVER", "dummy");
+  client.setProcessEnvironment(env);
+  client.setProcessChannelMode(QProcess::MergedChannels);
+  client.start(e2e::ClientProgram(), LaunchArgs(port, QString::fromUtf8("玩家一")));
+  if (!client.waitForStarted(10000)) return r;
+  r.simExit = sim.waitForFinished(90000) && sim.exitStatus() == QProcess::NormalExit ? sim.exitCode() : -1;
+  r.ended = client.waitForFinished(20000);
+  if (!r.ended) client.kill(), client.waitForFinished(2000);
+  r.clientExit = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+  r.simOut = sim.readAll().toStdString();
+  r.clientOut = client.readAll().toStdString();
+  QFile f(log);
+  if (f.open(QIODevice::ReadOnly))
+    for (const QByteArray& l : f.readAll().split('\n'))
+      if (l.startsWith("<- ")) r.clientLines << QString::fromLatin1(l.mid(3));
+  return r;
+}
+
+const QString kLogin = "82 00 35 30 30 60 4b 4f 56 41 60 30";
+
+TEST(ClientGame, PlaysAWholeGameThenLeavesWhenItsSeatIsRemoved) {
+  // Seed 18: the user's seat empties early, so the client owes several hand-empty messages.
+  const GameRun r = PlayAgainstGameMode({"--seed", "18", "--remove-self"});
+  EXPECT_EQ(r.simExit, 0) << r.simOut << "\nclient said:\n" << r.clientOut;
+  ASSERT_TRUE(r.ended) << "the client stayed after its seat was removed";
+  EXPECT_EQ(r.clientExit, 0);
+  ASSERT_FALSE(r.clientLines.isEmpty());
+  EXPECT_EQ(r.clientLines.first(), kLogin);
+  EXPECT_EQ(r.clientLines.count("13 00"), 1) << "one start, one answer";
+  EXPECT_LE(r.clientLines.count("82 01"), 1);
+  EXPECT_GT(r.clientLines.count("02 00 00"), 0) << r.simOut;
+  for (const QString& l : r.clientLines)
+    EXPECT_TRUE(l == kLogin || l == "13 00" || l == "82 01" || l == "02 00 00") << l.toStdString();
+}
+
+TEST(ClientGame, WatchesAWholeGameAnsweringNothing) {
+  const GameRun r = PlayAgainstGameMode({"--seed", "14", "--spectate", "2", "--see-changes"});
+  EXPECT_EQ(r.simExit, 0) << r.simOut << "\nclient said:\n" << r.clientOut;
+  ASSERT_TRUE(r.ended) << "the client did not end when the room closed the connection";
+  EXPECT_EQ(r.clientExit, 0);
+  EXPECT_EQ(r.clientLines.count("13 00") + r.clientLines.count("13 02"), 0);
+  for (const QString& l : r.clientLines) EXPECT_TRUE(l == kLogin || l == "82 01") << l.toStdString();
+}
+
+}  // namespace

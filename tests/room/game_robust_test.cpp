@@ -1,0 +1,137 @@
+// Outside input for the in-game handler through the router: every game code and item sub-code cut at
+// every length up to its longest form, seeded random game messages, and a burst of notices past the
+// nesting bound over the real socket.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "game_fixture.h"
+
+namespace {
+
+using roomtest::Bytes;
+using roomtest::Msg;
+
+class GameRobust : public roomtest::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    answer.setInterval(0);
+  }
+  void ExpectSane() {
+    for (const PlayerInfo& s : udtSeat) {
+      EXPECT_LE(s.bteOutPai.Count(), 255);
+      EXPECT_LE(s.bteShowPai.Count(), 255);
+    }
+    EXPECT_EQ(OpenWaitCount(), 0);
+    EXPECT_FALSE(blnBombPlaying);
+  }
+};
+
+// The longest form of each message the handler reads (four decks, partner's hand, every field).
+std::vector<Bytes> LongestForms() {
+  std::vector<Bytes> v;
+  Bytes deal{19, 0, 1};
+  for (int i = 0; i < 108; ++i) deal.push_back(static_cast<uint8_t>(i % 54));
+  Bytes over{22, 1, 0, 0, 0, 9, 255, 255, 255, 247, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 1, 0, 0, 0, 0, 5};
+  for (int c = 0; c < 4; ++c) {
+    over.push_back(54);
+    for (int i = 0; i < 54; ++i) over.push_back(static_cast<uint8_t>((i + c) % 54));
+  }
+  Bytes replace{2, 0, 54};
+  for (int i = 0; i < 54; ++i) replace.push_back(static_cast<uint8_t>(i));
+  replace.push_back(54);
+  for (int i = 0; i < 54; ++i) replace.push_back(static_cast<uint8_t>(53 - i));
+  v = {Msg({1}, "a`b`乙`所有人`12:00:00`#000000`9`0``你好`多余"),
+       Msg({133, 0}, "2`道具`礼物`1`7`钻石卡`0`1`24`100`90`80`70`1"),
+       Msg({133, 1}, "7:3:2030123123"),
+       Msg({133, 2}, "通知"),
+       Bytes{133, 3, 1, 2, 0, 0, 1, 2},
+       Bytes{133, 9, 1},
+       Msg({5, 0, 1}, "原因"),
+       Bytes{18, 1},
+       Bytes{113, 0, 1},
+       Bytes{17, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 4, 1, 20, 1},
+       deal,
+       Bytes{20, 0, 2, 2, 1, 1, 6, 3, 16, 29, 42, 3, 16},
+       Bytes{20, 0, 3, 1, 0, 2, 4, 53, 53, 53, 53},
+       Msg({21}, "提示"),
+       over,
+       replace,
+       Bytes{3, 1, 2},
+       Bytes{94, 1}};
+  return v;
+}
+
+TEST_F(GameRobust, EveryGameMessageAtEveryLength) {
+  for (bool spectator : {false, true}) {
+    Fresh(spectator ? "丙" : "me");
+    for (const Bytes& full : LongestForms()) {
+      for (size_t len = 0; len <= full.size(); ++len) {
+        // A game in progress before each cut, so the plays and the end have something to act on.
+        if (len % 16 == 0) {
+          ProcGameMsg(Bytes{17, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 4, 1, 20, 1});
+          Bytes deal{19, 0, 0};
+          for (int i = 0; i < 54; ++i) deal.push_back(static_cast<uint8_t>(i));
+          ProcGameMsg(deal);
+        }
+        RouteRoomServerMsg(Bytes(full.begin(), full.begin() + static_cast<long>(len)));
+      }
+    }
+    ExpectSane();
+    ASSERT_TRUE(GameMainLoaded()) << "a removal of another seat keeps the window";
+  }
+}
+
+TEST_F(GameRobust, SeededRandomGameMessages) {
+  std::mt19937 rng(20261216);
+  const uint8_t codes[] = {1, 2, 5, 17, 18, 19, 20, 21, 22, 113, 133, 0, 3, 94};
+  for (int i = 0; i < 20000; ++i) {
+    Bytes m{codes[rng() % std::size(codes)]};
+    const int n = static_cast<int>(rng() % 40);
+    for (int k = 0; k < n; ++k) {
+      // Small values often, so counts, chairs and sub-codes land inside their ranges now and then.
+      const uint32_t r = rng();
+      m.push_back(static_cast<uint8_t>(r % 3 == 0 ? r % 5 : r % 3 == 1 ? r % 60 : r >> 8));
+    }
+    if (m[0] == 5 && m.size() > 2) m[2] = static_cast<uint8_t>(1 + m[2] % 3);  // not the own seat: it would end
+    RouteRoomServerMsg(m);
+    if (i % 2000 == 0) Fresh(i % 4000 == 0 ? "me" : "丙");
+  }
+  ExpectSane();
+}
+
+TEST_F(GameRobust, BurstOfNoticesPastTheNestingBoundOverTheSocket) {
+  Connect();
+  Sent();
+  constexpr int kNotices = 40;
+  int deepest = 0;
+  size_t mostHeld = 0;
+  holdBoxes = [&] {
+    deepest = std::max(deepest, OpenWaitCount());
+    mostHeld = std::max(mostHeld, HeldArrivalCount());
+    const size_t seen = boxes.size() + static_cast<size_t>(OpenWaitCount()) + HeldArrivalCount();
+    return OpenWaitCount() >= kMaxNestedWaits || seen >= kNotices;
+  };
+  for (int i = 0; i < kNotices; ++i) PeerSend(Msg({21}, "通知 " + std::to_string(i)));
+  peer->flush();
+  QElapsedTimer t;
+  t.start();
+  while (boxes.size() < static_cast<size_t>(kNotices) && t.elapsed() < 30000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_EQ(boxes.size(), static_cast<size_t>(kNotices));
+  EXPECT_EQ(deepest, kMaxNestedWaits);
+  EXPECT_GT(mostHeld, 0u);
+  EXPECT_EQ(HeldArrivalCount(), 0u);
+  EXPECT_EQ(OpenWaitCount(), 0);
+  // The innermost box (the 32nd) is answered first; each held notice then opens in its place, in the
+  // order they arrived; then the 31 below close from the inside out.
+  std::vector<std::string> want;
+  for (int i = kMaxNestedWaits - 1; i < kNotices; ++i) want.push_back("通知 " + std::to_string(i));
+  for (int i = kMaxNestedWaits - 2; i >= 0; --i) want.push_back("通知 " + std::to_string(i));
+  std::vector<std::string> got;
+  for (const Box& b : boxes) got.push_back(b.note);
+  EXPECT_EQ(got, want);
+}
+
+}  // namespace

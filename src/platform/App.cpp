@@ -22,7 +22,19 @@ void AppInit(int& argc, char** argv) {
 
 bool AppExists() { return QCoreApplication::instance() != nullptr; }
 
-int AppRun() { return QCoreApplication::instance() ? QCoreApplication::exec() : 0; }
+namespace {
+bool g_appRunning = false;
+}
+
+int AppRun() {
+  if (!QCoreApplication::instance()) return 0;
+  g_appRunning = true;
+  const int code = QCoreApplication::exec();
+  g_appRunning = false;
+  return code;
+}
+
+bool AppRunning() { return g_appRunning; }
 
 void AppQuit(int code) {
   if (QCoreApplication::instance()) QCoreApplication::exit(code);

@@ -11,6 +11,8 @@ bool AppExists();
 // Runs the event loop until AppQuit or until the last window closes; returns the exit code.
 int AppRun();
 void AppQuit(int code = 0);
+// True while AppRun's loop runs.
+bool AppRunning();
 // Runs what is still posted (windows released late) and destroys the application before main returns;
 // left to the C exit handlers, Qt's teardown crashes.
 void AppShutdown();

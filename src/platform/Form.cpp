@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/Screen.h"
+#include "platform/App.h"
 #include "platform/QtColour.h"
 #include "platform/WindowManager.h"
 
@@ -397,7 +398,9 @@ void Unload(Form& form) {
     w->hide();
   }
   EndModal(form.f_.get());
-  if (form.f_->quitOnUnload && QCoreApplication::instance()) QCoreApplication::exit(0);
+  // Only the program's own loop ends; without it (a test driving the window) an exit would only make
+  // every later modal loop return at once.
+  if (form.f_->quitOnUnload && AppRunning()) QCoreApplication::exit(0);
 }
 
 // ---- the window's widget ----

@@ -74,8 +74,11 @@ void ToggleScreenXorRect(int left, int top, int width, int height) {
   auto it = std::find(o->rects.begin(), o->rects.end(), local);
   if (it != o->rects.end()) o->rects.erase(it);
   else o->rects.push_back(local);
-  o->setVisible(!o->rects.empty());
-  o->raise();
+  // Raising repaints the whole window: only when another control went above it.
+  const QObjectList& siblings = target->children();
+  if (!siblings.isEmpty() && siblings.last() != o) o->raise();
+  // Once there it stays: hiding and showing it between an erase and the next draw would repaint all.
+  if (!o->isVisible()) o->show();
   o->update(local);
 }
 

@@ -12,6 +12,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "dialogs/frmGameSet.h"
 #include "dialogs/frmUserSet.h"
 #include "platform/EventLoop.h"
@@ -332,6 +335,22 @@ TEST_F(DialogsTest, RoomRefusesABadSettingsTextWithTheRealDialog) {
     EXPECT_EQ(sent[0], Gbk("桌主", 110, 0));
   }
   udtSeat[1].strUserName.clear();
+}
+
+TEST_F(DialogsTest, SeededRandomSettingsTextsAreTakenOnlyWithSixFields) {
+  std::mt19937 rng(20261215);
+  const std::string alphabet = "0123456789`-+. e\xff\x80中文";
+  frmGameSet& d = LoadGameSet();
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    const int len = static_cast<int>(rng() % 40);
+    for (int k = 0; k < len; ++k) text += alphabet[rng() % alphabet.size()];
+    const size_t fields = text.empty() ? 0 : std::count(text.begin(), text.end(), '`') + 1;
+    const bool master = rng() % 2;
+    ASSERT_EQ(d.SetInitGameSetInfo(master, text), fields == 6) << text;
+    EXPECT_EQ(d.txtUser[0].Locked(), !master);
+  }
+  d.tmrDelay.SetEnabled(false);
 }
 
 // ---- user options ----

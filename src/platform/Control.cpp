@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include "platform/QtColour.h"
@@ -70,8 +71,16 @@ void ResizeByProgram(QWidget* w, const std::function<void()>& change) {
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
+  const QSize old = w->size();
   change();
   if (locked) w->setFixedSize(w->size());
+  // Qt holds a hidden control's resize back until it is shown; a control sized while hidden (a hidden
+  // picture surface drawn into) takes its new size now, as on a form.
+  if (!w->isWindow() && !w->isVisible() && w->testAttribute(Qt::WA_PendingResizeEvent) && w->size() != old) {
+    w->setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent e(w->size(), old);
+    QCoreApplication::sendEvent(w, &e);
+  }
 }
 
 bool Control::Visible() const { return widget() && !widget()->isHidden(); }

@@ -109,7 +109,17 @@ Label::Label(Control* parent) : Control(Make<LabelWidget>(parent)) {
   Bind(w, this);
 }
 void Label::SetCaption(const std::string& text) {
-  if (auto* w = static_cast<QLabel*>(widget())) w->setText(QString::fromStdString(text));
+  if (auto* w = static_cast<QLabel*>(widget())) {
+    w->setText(QString::fromStdString(text));
+    if (autoSize_) w->adjustSize();
+  }
+}
+void Label::SetAutoSize(bool on) {
+  autoSize_ = on;
+  if (auto* w = static_cast<QLabel*>(widget()); w && on) w->adjustSize();
+}
+void Label::SetMouseTransparent(bool on) {
+  if (auto* w = widget()) w->setAttribute(Qt::WA_TransparentForMouseEvents, on);
 }
 std::string Label::Caption() const {
   auto* w = static_cast<QLabel*>(widget());

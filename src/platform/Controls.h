@@ -32,6 +32,13 @@ class Label : public Control {
   void SetTransparent(bool on);
   void SetAlignment(Alignment a);
   void SetWordWrap(bool on);  // the text wraps within the label's width
+  // The label takes its caption's size, now and at each new caption.
+  void SetAutoSize(bool on);
+  // Mouse events over the label go to what lies beneath it.
+  void SetMouseTransparent(bool on);
+
+ private:
+  bool autoSize_ = false;
 };
 
 class TextBox : public Control {

@@ -335,6 +335,56 @@ TEST(ControlsTest, PictureBoxPaintAndResize) {
   }
 }
 
+TEST(ControlsTest, HiddenPictureBoxTakesItsSizeAtOnce) {
+  // A hidden surface is drawn into and read back while hidden: its image follows every size given.
+  for (bool formShown : {false, true}) {
+    SCOPED_TRACE(formShown);
+    Form form;
+    form.Move(0, 0, 300, 300);
+    if (formShown) form.Show();
+    PictureBox pic(&form);
+    pic.SetVisible(false);
+    int resizes = 0;
+    pic.Resize = [&] { ++resizes; };
+    pic.Move(0, -200, 120, 90);
+    EXPECT_EQ(pic.Canvas().Width(), 120);
+    EXPECT_EQ(pic.Canvas().Height(), 90);
+    EXPECT_EQ(resizes, 1);
+    pic.SetSize(60, 30);
+    EXPECT_EQ(pic.Canvas().Width(), 60);
+    EXPECT_EQ(resizes, 2);
+    pic.Move(5, 5, 60, 30);  // the same size: no resize
+    EXPECT_EQ(resizes, 2);
+    form.Show();
+    QTest::qWait(20);
+    EXPECT_EQ(resizes, 2) << "showing the form sends no resize held back";
+  }
+}
+
+TEST(ControlsTest, LabelSizedToItsCaptionLetsTheMouseThrough) {
+  Form form;
+  form.Move(0, 0, 300, 200);
+  PictureBox pic(&form);
+  pic.Move(0, 0, 300, 200);
+  Label lab(&pic);
+  lab.SetAutoSize(true);
+  lab.SetMouseTransparent(true);
+  lab.Move(10, 10);
+  form.Show();
+  int moves = 0;
+  pic.MouseMove = [&](int, int, int, int) { ++moves; };
+  for (const std::string text : {"3 张", "12 张"}) {
+    lab.SetCaption(text);
+    const QSize hint = static_cast<QLabel*>(lab.widget())->sizeHint();
+    EXPECT_EQ(lab.Width(), hint.width()) << text;
+    EXPECT_EQ(lab.Height(), hint.height()) << text;
+  }
+  const QPoint inside(lab.Left() + 2, lab.Top() + 2);
+  EXPECT_EQ(pic.widget()->childAt(inside), nullptr);
+  QTest::mouseMove(pic.widget(), inside);
+  EXPECT_GE(moves, 1);
+}
+
 TEST(ControlsTest, ButtonAccessKeyAndClick) {
   Form form;
   CommandButton a(&form), b(&form);

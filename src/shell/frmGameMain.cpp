@@ -72,8 +72,10 @@ frmGameMain::frmGameMain()
       ZymSckClient(widget()),
       YuClock(picGameBack.widget()) {
   // What the window holds from the start, before its set-up runs.
+  // A picture holder only: the caption draws the logo, and a press there reaches the caption.
   imgLogo.SetPicture(platform::BuiltinLogo());
   imgLogo.Move(25, 6);
+  imgLogo.SetVisible(false);
   imgNetBreak.SetPicture(platform::BuiltinNetBreak());
   picSplitter.SetMouseIcon(platform::BuiltinSplitterCursor(), platform::kSplitterCursorHotX,
                            platform::kSplitterCursorHotY);

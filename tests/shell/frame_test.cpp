@@ -7,7 +7,10 @@
 #include <functional>
 
 #include "frame_fixture.h"
+#include "buildconfig.h"
+#include "dialogs/frmUserSet.h"
 #include "platform/Cursor.h"
+#include "platform/Shell.h"
 #include "shell/FormFrame.h"
 
 namespace frametest {
@@ -82,7 +85,7 @@ TEST_F(FrameTest, PressInAZoneMovesOrSizesByItsEdgesAndItsReleaseIsNoClick) {
   } cases[] = {
       {103, 53, 10, 10, 0, 0},   {1120, 782, 0, 0, 10, 10}, {1120, 53, 0, 10, 10, 0}, {103, 782, 10, 0, 0, 10},
       {104, 300, 10, 0, 0, 0},   {1120, 300, 0, 0, 10, 0},  {600, 54, 0, 10, 0, 0},   {600, 782, 0, 0, 0, 10},
-      {600, 70, 10, 10, 10, 10},
+      {600, 70, 10, 10, 10, 10}, {130, 62, 10, 10, 10, 10},  // the caption, and the logo on it
   };
   for (const Case& c : cases) {
     f.MoveOuter(100, 50, 1024, 736);
@@ -214,6 +217,14 @@ TEST_F(FrameTest, FramePixels) {
   }
   SetSysButtonHot(-1);
   EXPECT_EQ(s.Point(slotX[2] + 3, 10), SysAt(63 + 3, 3));
+  // The restore cell goes to the middle slot in both looks; no cell beyond 3 draws.
+  PaintSysButton(2, false);
+  EXPECT_EQ(s.Point(950 + 20, 7 + 20), SysAt(42 + 20, 20));
+  PaintSysButton(2, true);
+  EXPECT_EQ(s.Point(950, 7), SysAt(84 + 42, 0));
+  PaintSysButton(4, false);
+  PaintSysButton(-1, false);
+  EXPECT_EQ(s.Point(950, 7), SysAt(84 + 42, 0));
   // Both copies of the title: light at (55, 13), black at (54, 12).
   bool light = false, black = false;
   for (int y = 12; y < 30; ++y)
@@ -266,6 +277,36 @@ TEST_F(FrameTest, MovingOverTheFrameTakesTheHandHighlightAwayAlsoDuringABomb) {
   blnBombPlaying = false;
   f.Form_MouseMove(0, 0, 930, 10);
   EXPECT_EQ(lngSysButHot, 0);
+}
+
+TEST_F(FrameTest, UserButtonsOpenTheOptionsAndTheHelpPageOnRelease) {
+  frmGameMain& f = Open(0, 0);
+  std::vector<std::string> opened;
+  platform::OpenUrlHandler old = platform::SetOpenUrlHandler([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  QCursor::setPos(600, 300);
+  f.tmrForm_Timer();
+  blnBombPlaying = true;  // the user buttons work during a bomb animation
+  f.picUserButBk_MouseUp(platform::vbRightButton, 0, 110, 15);
+  f.picUserButBk_MouseUp(platform::vbLeftButton, 0, 96, 15);  // the edge column: no button
+  EXPECT_TRUE(opened.empty());
+  f.picUserButBk_MouseUp(platform::vbLeftButton, 0, 110, 15);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], std::string(KOVA_WEB_HOST) + "/help/Quorin/KOVA.htm");
+  EXPECT_EQ(UserSetLoaded(), nullptr);
+  f.picUserButBk_MouseUp(platform::vbLeftButton, 0, 40, 15);
+  ASSERT_NE(UserSetLoaded(), nullptr);
+  EXPECT_TRUE(UserSetLoaded()->Visible());
+  UnloadUserSet();
+  // With the cursor in a border zone the strip's release does nothing.
+  QCursor::setPos(2, 300);
+  f.tmrForm_Timer();
+  f.picUserButBk_MouseUp(platform::vbLeftButton, 0, 40, 15);
+  EXPECT_EQ(UserSetLoaded(), nullptr);
+  blnBombPlaying = false;
+  platform::SetOpenUrlHandler(old);
 }
 
 TEST_F(FrameTest, HitTestsLeaveTheEdgesOut) {

@@ -243,3 +243,61 @@ TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
 }
 
 }  // namespace
+
+namespace {
+
+// The client's own plays on its turns come before the seat wait: a held single when leading, a pass
+// when following, each relayed; a card it does not hold fails the run.
+TEST(RoomSimGame, ClientsOwnPlaysAreCheckedAndRelayed) {
+  for (bool cheat : {false, true}) {
+    GamePeer p;
+    ASSERT_TRUE(p.Start({"--decks", "1", "--seed", "3", "--auto-ready", "--seat-wait", "5000", "--first", "0"}));
+    QTcpSocket s;
+    s.connectToHost("127.0.0.1", p.port);
+    ASSERT_TRUE(s.waitForConnected(5000));
+    s.write(Frame(Login('0')));
+    FrameReader r{s, {}};
+    QByteArray hand;
+    int own = 0;
+    auto play = [&](bool lead) {
+      QByteArray m("\x14\x00\x00\x00\x00\x00\x01", 7);
+      if (!lead) m += '\xfe';
+      else if (cheat) {
+        char missing = 0;
+        while (hand.contains(missing)) ++missing;
+        m += missing;
+      } else m += hand.back();
+      s.write(Frame(m));
+      s.waitForBytesWritten(2000);
+      ++own;
+    };
+    bool over = false;
+    while (!over) {
+      const QByteArray m = r.Next().mid(4);
+      if (m.isEmpty()) break;
+      const auto b = [&](int i) { return static_cast<quint8>(m[i]); };
+      if (b(0) == 17) s.write(Frame(QByteArray("\x13\x00", 2)));
+      if (b(0) == 19) {
+        hand = m.mid(3);
+        play(true);  // chair 0 leads the first round
+      }
+      if (b(0) == 20) {
+        if (b(5) == 0 && b(7) != 254)
+          for (int i = 0; i < b(6); ++i) hand.remove(hand.indexOf(m[7 + i]), 1);
+        if (b(2) == 0 && b(3) != 0) {
+          if (hand.isEmpty()) s.write(Frame(QByteArray("\x02\x00\x00", 3)));
+          else play(b(3) == 1);
+        }
+      }
+      if (b(0) == 22) over = true;
+    }
+    s.disconnectFromHost();
+    ASSERT_TRUE(p.sim.waitForFinished(20000));
+    const std::string out = p.sim.readAll().toStdString();
+    EXPECT_EQ(p.sim.exitCode(), cheat ? 1 : 0) << out;
+    if (cheat) EXPECT_NE(out.find("cards not held"), std::string::npos) << out;
+    else EXPECT_GT(own, 3) << out;
+  }
+}
+
+}  // namespace

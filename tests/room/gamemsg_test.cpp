@@ -406,3 +406,26 @@ TEST_F(GameMsg, ReadyPermissionReplacementChatAndItemTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A relay handled inside the round-end pause changes the shared state; the waiting handler goes on
+// with it and with its own message's values.
+TEST_F(GameMsg, MessageInsideTheRoundEndPause) {
+  StartGame(1, 1);
+  ProcGameMsg(Deal(false));
+  ProcGameMsg(Relay(2, 2, 0, 1, {2}));  // five points lie in the round
+  onPause = [&](int32_t ms) {
+    if (ms != 2000) return;
+    onPause = nullptr;
+    ProcGameMsg(Relay(0, 2, 0, 3, {40}));  // chair 3 leads the next round already
+  };
+  ProcGameMsg(Relay(3, 1, 0, 2, {254}));
+  EXPECT_EQ(lngTeamScore[1], 5) << "to the team of the seat the round-ending relay named";
+  EXPECT_EQ(udtSeat[3].bteLastOutPai, (PaiList{40})) << "moved with the state the nested relay left";
+  for (const PlayerInfo& s : udtSeat) EXPECT_TRUE(s.bteOutPai.Empty());
+  EXPECT_EQ(bteCurSeat, 0);
+  EXPECT_EQ(udtSeat[3].bteShouPaiNum, 12);
+}
+
+}  // namespace

@@ -149,6 +149,7 @@ TEST(GameSteps, ReadableFieldsBuildTheGameMessages) {
       {"play next=3 phase=1 place=2 chair=2 cards=254", {20, 0, 3, 1, 2, 2, 1, 254}},
       {"over full=1 scores=1,-1 teams=0,300 hand0=5 hand1=- hand2=6,7 hand3=-",
        {22, 1, 0, 0, 0, 1, 255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 44, 1, 5, 0, 2, 6, 7, 0}},
+      {"over full=0 scores=9 teams=1,2 hand2=3", {22, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 1, 3, 0}},
       {"ready chair=3", {18, 3}},
       {"allow-see flag=0", {113, 0, 0}},
       {"replace cards=9,8 partnercards=-", {2, 0, 2, 9, 8, 0}},

@@ -109,7 +109,9 @@ bool BuildGameStep(const std::string& spec, Bytes& out, std::string& err) {
     out.insert(out.end(), c.begin(), c.end());
   } else if (name == "over") {
     out = {22, byte("full", 1)};
-    for (long long s : list("scores", 4)) be32(s);
+    // Only the full form carries the four seat scores; the table reads the team points next.
+    if (out[1] == 1)
+      for (long long s : list("scores", 4)) be32(s);
     for (long long s : list("teams", 2)) be32(s);
     for (const char* h : {"hand0", "hand1", "hand2", "hand3"}) {
       Bytes c = cards(h);

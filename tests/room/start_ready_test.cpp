@@ -151,12 +151,17 @@ TEST_F(StartReady, PressAfterAGameClearsItsTableButKeepsTheReadyMarks) {
   udtSeat[1].blnHandUp = true;
   udtSeat[1].bteShowPai = PaiList{1, 2, 3};
   bteCurUserShouPai = PaiList{4, 5};
+  bteGameStatus = GameStatus::Follow;
+  w->YuClock.Tag = "1";
+  w->YuClock.Start(30, 5);
   Offer();
   w->cmdStart_Click();
   EXPECT_TRUE(udtSeat[1].blnHandUp);
   EXPECT_TRUE(udtSeat[1].bteShowPai.Empty());
   EXPECT_TRUE(bteCurUserShouPai.Empty());
   EXPECT_TRUE(blnGameDataReset);
+  EXPECT_FALSE(w->YuClock.Running());
+  EXPECT_EQ(w->YuClock.Tag, "100");
   EXPECT_EQ(Sent(), (std::vector<Bytes>{{18, 0}}));
   EXPECT_EQ(bteGameRunning, 1) << "the server's start marks the next game";
 }
@@ -170,6 +175,19 @@ TEST_F(StartReady, GameStartReportedOnceAndWithdrawsTheButton) {
   EXPECT_EQ(bteGameRunning, 1);
   SetGameRunning();  // a second start in the same game
   EXPECT_EQ(Sent(), (std::vector<Bytes>{{130, 1}}));
+}
+
+TEST_F(StartReady, StopClockAndResetStartStopsTheClockAndWithdraws) {
+  bteGameStatus = GameStatus::Lead;
+  w->YuClock.Tag = "2";
+  w->YuClock.Start(30, 5);
+  Offer();
+  StopClockAndResetStart();
+  EXPECT_FALSE(w->YuClock.Running());
+  EXPECT_EQ(w->YuClock.Tag, "100");
+  EXPECT_FALSE(blnCanStart);
+  EXPECT_FALSE(w->cmdStart.Visible());
+  EXPECT_FALSE(w->tmrStart.Enabled());
 }
 
 TEST_F(StartReady, PreviousRoundDisplayEndsOnTheSecondTick) {

@@ -27,6 +27,8 @@ class TableFixture : public RoomFixture {
     platform::Screen::OverrideSize(1280, 1024);
     InitMsgObjects();
     w = &GameMain();
+    // An unload here must not end the test program's later event loops.
+    w->SetQuitOnUnload(false);
     w->MoveOuter(0, 0, 1280, 992);
     w->Show();
     ASSERT_TRUE(server_.listen(QHostAddress::LocalHost, 0));

@@ -222,6 +222,52 @@ bool Surface::PaintPicture(const Picture& pic, int x, int y, int w, int h, int s
   return true;
 }
 
+bool Surface::PaintMasked(const Picture& mask, const Picture& pic, int x, int y, int w, int h, int sx, int sy) {
+  if (pic.IsNull()) {
+    if (!mask.IsNull()) PaintPicture(mask, x, y, w, h, sx, sy, w, h, SrcAnd);
+    return false;
+  }
+  const QImage& m = mask.qimage();
+  const QImage& f = pic.qimage();
+  auto holds = [&](const QImage& img) {
+    return sx >= 0 && sy >= 0 && static_cast<long long>(sx) + w <= img.width() &&
+           static_cast<long long>(sy) + h <= img.height();
+  };
+  if (mask.IsNull() || w <= 0 || h <= 0 || !holds(m) || !holds(f) || m.hasAlphaChannel() || f.hasAlphaChannel()) {
+    if (!mask.IsNull()) PaintPicture(mask, x, y, w, h, sx, sy, w, h, SrcAnd);
+    return PaintPicture(pic, x, y, w, h, sx, sy, w, h, SrcPaint);
+  }
+  QImage& dst = d_->img;
+  // Both sources hold the rectangle, so only the surface clips it.
+  long long dx0 = x, dy0 = y, cw = w, chh = h, ox = 0, oy = 0;
+  if (dx0 < 0) ox = -dx0, cw += dx0, dx0 = 0;
+  if (dy0 < 0) oy = -dy0, chh += dy0, dy0 = 0;
+  cw = std::min<long long>(cw, dst.width() - dx0);
+  chh = std::min<long long>(chh, dst.height() - dy0);
+  if (cw > 0 && chh > 0) {
+    const int n = static_cast<int>(cw);
+    uchar* dbase = dst.bits();
+    for (long long j = 0; j < chh; ++j) {
+      const QRgb* mr = reinterpret_cast<const QRgb*>(m.constScanLine(static_cast<int>(sy + oy + j))) + sx + ox;
+      const QRgb* fr = reinterpret_cast<const QRgb*>(f.constScanLine(static_cast<int>(sy + oy + j))) + sx + ox;
+      QRgb* d = reinterpret_cast<QRgb*>(dbase + (dy0 + j) * dst.bytesPerLine()) + dx0;
+      int i = 0;
+      const Pixels4 opaque = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+      for (; i + 4 <= n; i += 4) {
+        Pixels4 a, b, c;
+        std::memcpy(&a, mr + i, sizeof a);
+        std::memcpy(&b, fr + i, sizeof b);
+        std::memcpy(&c, d + i, sizeof c);
+        const Pixels4 r = (c & a) | b | opaque;
+        std::memcpy(d + i, &r, sizeof r);
+      }
+      for (; i < n; ++i) d[i] = (d[i] & mr[i]) | fr[i] | 0xFF000000u;
+    }
+  }
+  changed();
+  return true;
+}
+
 Picture Surface::Image() const { return Picture::FromQImage(d_->img); }
 
 void Surface::SetPicture(const Picture& pic) {

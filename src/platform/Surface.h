@@ -73,6 +73,11 @@ class Surface {
   bool PaintPicture(const Picture& pic, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
                     RasterOp op = SrcCopy);
 
+  // The rectangle (sx, sy, w, h) of a mask drawn one to one at (x, y) with AND, then the same rectangle
+  // of a picture with OR: the transparent drawing of cards and buttons, in one pass where both pictures
+  // hold the whole rectangle. A null mask leaves only the OR.
+  bool PaintMasked(const Picture& mask, const Picture& pic, int x, int y, int w, int h, int sx, int sy);
+
   // A snapshot of the image, to copy from this surface to another (or to itself).
   Picture Image() const;
 

@@ -46,9 +46,7 @@ inline bool OnPlane(int64_t v) { return v > -(int64_t{1} << 30) && v < (int64_t{
 inline void DrawMasked(platform::Surface& s, const platform::Picture& mask, const platform::Picture& pic, int64_t x,
                        int64_t y, int sx, int sy, int w, int h) {
   if (!OnPlane(x) || !OnPlane(y) || w <= 0 || h <= 0) return;
-  const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-  if (mask) s.PaintPicture(mask, ix, iy, w, h, sx, sy, w, h, platform::SrcAnd);
-  s.PaintPicture(pic, ix, iy, w, h, sx, sy, w, h, platform::SrcPaint);
+  s.PaintMasked(mask, pic, static_cast<int>(x), static_cast<int>(y), w, h, sx, sy);
 }
 
 }  // namespace render

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <random>
 
 #include "platform/Picture.h"
 #include "platform/Surface.h"
@@ -90,6 +91,29 @@ TEST(UnscaledCopy, ClipsToTheSurfaceAndToTheSourceForEveryOperation) {
           ASSERT_EQ(s.Point(x, y), want) << "op " << op << " at " << x << "," << y << " case " << c.x << "," << c.y;
         }
     }
+  }
+}
+
+TEST(UnscaledCopy, MaskedCopyInOnePassEqualsTheAndThenTheOr) {
+  std::mt19937 rng(5);
+  auto noise = [&](int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) img.setPixel(x, y, 0xFF000000u | (rng() & 0xFFFFFF));
+    return Picture::FromQImage(img);
+  };
+  const Picture mask = noise(62, 90), face = noise(62, 90), small = noise(20, 10);
+  for (int round = 0; round < 300; ++round) {
+    const int x = static_cast<int>(rng() % 140) - 40, y = static_cast<int>(rng() % 160) - 40;
+    const int w = static_cast<int>(rng() % 70), h = static_cast<int>(rng() % 100);
+    const int sx = static_cast<int>(rng() % 70) - 4, sy = static_cast<int>(rng() % 100) - 4;
+    const Picture& m = round % 7 == 0 ? small : round % 11 == 0 ? Picture() : mask;
+    Surface a(100, 120, RGB(9, 99, 199)), b(100, 120, RGB(9, 99, 199));
+    a.PaintMasked(m, face, x, y, w, h, sx, sy);
+    if (m) b.PaintPicture(m, x, y, w, h, sx, sy, w, h, SrcAnd);
+    b.PaintPicture(face, x, y, w, h, sx, sy, w, h, SrcPaint);
+    ASSERT_TRUE(a.GetPixels(0, 0, 100, 120, false) == b.GetPixels(0, 0, 100, 120, false))
+        << x << "," << y << " " << w << "x" << h << " from " << sx << "," << sy;
   }
 }
 

@@ -163,7 +163,7 @@ void OutPaiNotify(const Bytes& m) {
   udtSeat[c].bteOutPai = play;
   uint8_t kind = 0;
 
-  if (play[1] == 254) {
+  if (play.Count() == 1 && play[1] == 254) {  // a pass is the single card 254
     PlayGameSound(3);
   } else {
     SortPaiDesc(play);

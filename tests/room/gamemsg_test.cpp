@@ -211,6 +211,12 @@ TEST_F(GameMsg, ShortOddAndUntypeablePlays) {
     EXPECT_EQ(bteCurSeat, 0) << "nothing of the message applied";
     bteOutButState = {ButState::Normal, ButState::Normal};
   }
+  // 254 leading two cards is no pass: typed, it is no play and is emptied without the pass sound.
+  sounds.clear();
+  ProcGameMsg(Relay(1, 2, 0, 3, {254, 3}));
+  EXPECT_TRUE(sounds.empty());
+  EXPECT_TRUE(udtSeat[3].bteOutPai.Empty());
+  EXPECT_EQ(udtSeat[3].bteShouPaiNum, 13);
   // Two cards of different ranks: the play is emptied, nothing scored, the turn moves on.
   ProcGameMsg(Relay(2, 2, 0, 1, {2, 3}));
   EXPECT_TRUE(udtSeat[1].bteOutPai.Empty());

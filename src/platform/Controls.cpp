@@ -294,9 +294,21 @@ class PictureWidget : public Bridged<QWidget> {
  public:
   using Bridged<QWidget>::Bridged;
   PictureBox* box = nullptr;
+  // Drawn into since the last paint: a repaint shows only this.
+  QRegion pending;
+
+  void CanvasChanged(Surface& canvas) {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!canvas.TakeDirty(x, y, w, h)) return;
+    pending += QRect(x, y, w, h);
+    update(x, y, w, h);
+  }
+  void CanvasRefresh() {
+    if (!pending.isEmpty()) repaint(pending);
+  }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     if (!box) return;
     PictureBox::Impl* d = box->p_.get();
     if (!d->autoRedraw && d->needPaint && !d->inPaint && box->Paint) {
@@ -309,8 +321,10 @@ class PictureWidget : public Bridged<QWidget> {
       d->inPaint = false;
     }
     d->needPaint = false;
+    pending = QRegion();
+    // Only the parts asked for: a whole-surface copy per small change costs more than the change.
     QPainter p(this);
-    p.drawImage(0, 0, d->canvas.qimage());
+    for (const QRect& r : e->region()) p.drawImage(r.topLeft(), d->canvas.qimage(), r);
   }
   void resizeEvent(QResizeEvent* e) override {
     if (!box) return;
@@ -328,8 +342,8 @@ PictureBox::PictureBox(Control* parent) : Control(Make<PictureWidget>(parent)), 
   auto* w = static_cast<PictureWidget*>(widget());
   w->box = this;
   w->setAttribute(Qt::WA_OpaquePaintEvent);
-  p_->canvas.Changed = [w] { w->update(); };
-  p_->canvas.RefreshNow = [w] { w->repaint(); };
+  p_->canvas.Changed = [w, this] { w->CanvasChanged(p_->canvas); };
+  p_->canvas.RefreshNow = [w] { w->CanvasRefresh(); };
   Bind(w, this);
 }
 
@@ -351,7 +365,14 @@ void PictureBox::Refresh() {
     p_->inPaint = false;
   }
   p_->needPaint = false;
-  if (QWidget* w = widget()) w->update();
+  // A persistent image shows at once what was drawn into it since the last paint; a surface without
+  // one has just been drawn again whole.
+  if (auto* w = static_cast<PictureWidget*>(widget())) {
+    if (p_->autoRedraw)
+      w->CanvasRefresh();
+    else
+      w->update();
+  }
 }
 void PictureBox::ApplyColours() {
   Control::ApplyColours();

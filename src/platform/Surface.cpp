@@ -124,6 +124,7 @@ void BlitUnscaled(const QImage& src, QImage& dst, int x, int y, int sx, int sy, 
 
 struct Surface::Impl {
   QImage img;
+  QRect dirty;  // changed since the owner last took it
 };
 
 Surface::Surface(int width, int height, Colour back) : BackColor(back), d_(std::make_unique<Impl>()) {
@@ -193,7 +194,7 @@ bool Surface::PaintPicture(const Picture& pic, int x, int y, int w, int h, int s
 
   if (w > 0 && h > 0 && w == sw && h == sh) {
     BlitUnscaled(src, dst, x, y, sx, sy, w, h, op, keyed);
-    changed();
+    changed(x, y, w, h);
     return true;
   }
 
@@ -218,7 +219,7 @@ bool Surface::PaintPicture(const Picture& pic, int x, int y, int w, int h, int s
       drow[dx] = Combine(op, s, drow[dx]) | 0xFF000000u;
     }
   }
-  changed();
+  changed(w < 0 ? x + w + 1 : x, h < 0 ? y + h + 1 : y, aw, ah);
   return true;
 }
 
@@ -291,7 +292,7 @@ void Surface::FillBox(int x1, int y1, int x2, int y2, Colour c) {
     QRgb* row = reinterpret_cast<QRgb*>(d_->img.scanLine(y));
     std::fill(row + x1, row + x2 + 1, q);
   }
-  changed();
+  changed(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
 }
 
 void Surface::Box(int x1, int y1, int x2, int y2, Colour c) {
@@ -430,8 +431,22 @@ void Surface::Refresh() {
 
 const QImage& Surface::qimage() const { return d_->img; }
 
-void Surface::changed() {
+void Surface::changed() { changed(0, 0, Width(), Height()); }
+
+void Surface::changed(int x, int y, int w, int h) {
+  d_->dirty |= QRect(x, y, w, h) & d_->img.rect();
   if (Changed) Changed();
+}
+
+bool Surface::TakeDirty(int& x, int& y, int& w, int& h) {
+  const QRect r = d_->dirty;
+  d_->dirty = QRect();
+  if (r.isEmpty()) return false;
+  x = r.x();
+  y = r.y();
+  w = r.width();
+  h = r.height();
+  return true;
 }
 
 }  // namespace platform

@@ -115,6 +115,8 @@ class Surface {
   std::function<void()> Changed;
   std::function<void()> RefreshNow;
   void Refresh();
+  // The box drawn into since the last call (false when nothing was), so the owner shows only that.
+  bool TakeDirty(int& x, int& y, int& w, int& h);
 
   // Platform side only: the image itself (Format_RGB32).
   const QImage& qimage() const;
@@ -123,6 +125,7 @@ class Surface {
   struct Impl;
   std::unique_ptr<Impl> d_;
   void changed();
+  void changed(int x, int y, int w, int h);
 };
 
 }  // namespace platform

@@ -70,21 +70,24 @@ TEST_P(TurnRandom, PointerClockAndMessagesMixed) {
     const int what = pick(100);
     const Qt::MouseButton buttons[3] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
     if (what < 55) {
+      // On the user's turn, now and then a card raised and the play button pressed at once.
+      const bool attempt = bteOutButState[0] != 0 && bteCurSeat == bteViewChair && !bteCurUserShouPai.Empty() && pick(4) == 0;
+      if (attempt) Click(Card(1 + pick(bteCurUserShouPai.Count())));
       // Mostly the hand, the option and the play buttons; sometimes anywhere on the table.
       QPoint p;
-      switch (pick(4)) {
+      switch (attempt ? 1 : pick(4)) {
         case 0: p = OptBut(pick(2)); break;
         case 1: p = OutBut(pick(2)); break;
         case 2: p = QPoint(pick(w->picGameBack.Width() + 20) - 10, pick(w->picGameBack.Height() + 20) - 10); break;
         default: p = QPoint(Left() + pick(bteCurUserShouPai.Count() * lngPaiStepX + lngPaiWidth + 10) - 5,
                             ptShouPai[ShowPos::Bottom].y - 26 + pick(lngPaiHeight + 30));
       }
-      p += QPoint(pick(9) - 4, pick(9) - 4);
+      if (!attempt) p += QPoint(pick(9) - 4, pick(9) - 4);
       Move(p);
-      if (pick(3) == 0) continue;
+      if (!attempt && pick(3) == 0) continue;
       GetSelectPai();
       const PaiList raised = bteSelectPai;
-      QTest::mouseClick(Table(), buttons[pick(3)], Qt::NoModifier, p);
+      QTest::mouseClick(Table(), attempt ? Qt::LeftButton : buttons[pick(3)], Qt::NoModifier, p);
       for (const Bytes& m : Sent()) {
         ASSERT_TRUE(WellFormed(m)) << "step " << step;
         if (m[0] != 20 || (m[6] == 1 && m[7] == 254)) continue;

@@ -292,8 +292,10 @@ TEST_F(GameMsg, GameOverReadsAsFarAsItGoes) {
     pauses.clear();
     sounds.clear();
     boxes.clear();
+    bteGameStatus = GameStatus::Follow;
     Bytes m(full.begin(), full.begin() + static_cast<long>(c.length));
     ProcGameMsg(m);
+    if (!c.spectator) EXPECT_EQ(bteGameStatus, GameStatus::Follow) << "the phase is left as it was";
     EXPECT_EQ(lngTeamScore, c.teams);
     for (int s = 0; s < 4; ++s) EXPECT_EQ(udtSeat[s].bteShowPai.Count(), c.shown[s]) << "chair " << s;
     EXPECT_EQ(sounds, c.panel ? std::vector<int>{7} : std::vector<int>{});

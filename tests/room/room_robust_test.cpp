@@ -132,11 +132,14 @@ TEST_F(RoomRobust, SeededRandomMessages) {
   AnswerBoxes answer;  // the game codes among them open boxes and pause
   std::mt19937 rng(20261215);
   const uint8_t codes[] = {130, 108, 110, 111, 112, 105, 109, 95, 113, 133, 1, 2, 5, 17, 18, 19, 20, 21, 22};
+  // The game codes (from 113 on) open boxes and repaint the table: fewer of them keep the run short;
+  // the game handler's own random run takes them all.
+  const size_t roomCodes = 8;
   const char* chunks[] = {"`", "甲", "乙", "me", "0", "1", "-1", "6", "99999999999", " ", "\n", "x", "2.5"};
   for (int i = 0; i < 100000; ++i) {
     Bytes m;
     if (rng() % 8 != 0) {
-      m.push_back(codes[rng() % std::size(codes)]);
+      m.push_back(rng() % 10 != 0 ? codes[rng() % roomCodes] : codes[roomCodes + rng() % (std::size(codes) - roomCodes)]);
       m.push_back(static_cast<uint8_t>(rng() % 8));
     }
     if (rng() % 2) {

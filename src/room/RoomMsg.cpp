@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "dialogs/frmGameSet.h"
-#include "room/PendingCalls.h"
+#include "room/GameMsg.h"
 #include "room/PlayGameSound.h"
 #include "room/RoomWindow.h"
 #include "room/StartReady.h"

@@ -9,7 +9,7 @@
 #include "platform/Screen.h"
 #include "render/GameBack.h"
 #include "render/TableLayout.h"
-#include "room/PendingCalls.h"
+#include "room/GameMsg.h"
 #include "room/RoomMsg.h"
 #include "room/StartReady.h"
 #include "room/UserMenu.h"

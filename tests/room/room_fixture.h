@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogs/frmGameSet.h"
-#include "room/PendingCalls.h"
+#include "room/GameMsg.h"
 #include "room/RoomMsg.h"
 #include "rules/GameData.h"
 #include "shared/Codec.h"

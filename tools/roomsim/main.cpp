@@ -35,9 +35,11 @@ void Usage() {
                "  --decks N           decks 1..4 (default 4); a hand holds N * 54 / 4 cards\n"
                "  --seed N            seed of the first deal (default 1; each later game adds one)\n"
                "  --games N           games to play, 0 until the client leaves (default 1; demo 0)\n"
-               "  --limit N --backs N --seconds N --first CHAIR   the start's fields (3, 1, 20, 0)\n"
+               "  --limit N --backs N --seconds N --first CHAIR   the start's fields (3, 1, 20, 0;\n"
+               "                      demo: limit 5, 30 seconds)\n"
                "  --partner-hand      the deal also sends the partner's hand\n"
-               "  --seat-wait MS      the client's seat is played for it after MS (default 3000; demo 15000)\n"
+               "  --seat-wait MS      the client's seat is played for it after MS (default 3000; demo 5 s\n"
+               "                      past the turn, so the client's own time-out plays first)\n"
                "  --pace MS           pause after each ordinary play (default 0; demo 700)\n"
                "  --auto-ready        start without the client's hand up or ready\n"
                "  --spectate CHAIR    the client watches that chair's player\n"
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
   roomsim::RunOptions opt;
   bool demo = false, game = false;
   roomsim::GameModeOptions gm;
-  bool gamesSet = false, seatWaitSet = false, paceSet = false;
+  bool gamesSet = false, seatWaitSet = false, paceSet = false, secondsSet = false, limitSet = false;
   int port = 0;
   std::string portFile, scenarioPath, user = "player1";
   std::map<std::string, std::string> vars;
@@ -79,9 +81,15 @@ int main(int argc, char** argv) {
     else if (a == "--decks" && (v = next()) && ToInt(v, n) && n >= 1 && n <= 4) gm.game.decks = n;
     else if (a == "--seed" && (v = next()) && ToInt(v, n)) gm.game.seed = static_cast<uint32_t>(n);
     else if (a == "--games" && (v = next()) && ToInt(v, gm.games)) gamesSet = true;
-    else if (a == "--limit" && (v = next()) && ToInt(v, n) && n <= 255) gm.game.limit = n;
+    else if (a == "--limit" && (v = next()) && ToInt(v, n) && n <= 255) {
+      gm.game.limit = n;
+      limitSet = true;
+    }
     else if (a == "--backs" && (v = next()) && ToInt(v, n) && n <= 255) gm.game.backs = n;
-    else if (a == "--seconds" && (v = next()) && ToInt(v, n) && n <= 255) gm.game.seconds = n;
+    else if (a == "--seconds" && (v = next()) && ToInt(v, n) && n <= 255) {
+      gm.game.seconds = n;
+      secondsSet = true;
+    }
     else if (a == "--first" && (v = next()) && ToInt(v, n) && n <= 3) gm.game.first = n;
     else if (a == "--partner-hand") gm.game.partnerHand = true;
     else if (a == "--seat-wait" && (v = next()) && ToInt(v, gm.seatWaitMs)) seatWaitSet = true;
@@ -126,7 +134,10 @@ int main(int argc, char** argv) {
   roomsim::Scenario sc;
   if (demo) {
     if (!gamesSet) gm.games = 0;
-    if (!seatWaitSet) gm.seatWaitMs = 15000;
+    // A person plays whole games: 30-s turns, and the client's own clock plays for a seat left alone.
+    if (!secondsSet) gm.game.seconds = 30;
+    if (!limitSet) gm.game.limit = 5;
+    if (!seatWaitSet) gm.seatWaitMs = (gm.game.seconds + 5) * 1000;
     if (!paceSet) gm.paceMs = 700;
     gm.items = true;
   }

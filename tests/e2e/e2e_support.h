@@ -31,7 +31,8 @@ class Sim {
 
   bool StartFile(const QString& path, QStringList extra = {}) {
     QStringList args{"--accept-timeout", "20000", "--log", dir_.filePath("wire.log")};
-    args << extra << path;
+    args << extra;
+    if (!path.isEmpty()) args << path;  // none: a mode given in `extra` (--game, --demo)
     proc_.setProcessChannelMode(QProcess::MergedChannels);
     proc_.start(SimProgram(), args);
     if (!proc_.waitForStarted(5000)) return false;

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "bench_support.h"
 #include "buildconfig.h"
 #include "platform/EventLoop.h"
 #include "platform/Screen.h"
@@ -25,8 +26,7 @@ double CpuSeconds() {
 }
 
 frmGameMain& OpenTable(int sw, int sh) {
-  strAppPath = std::string(KOVA_STAGE_APP) + "/";
-  strLobbyPath = std::string(KOVA_STAGE_LOBBY) + "/";
+  bench::UseStagedSkin();
   strGameCaption = "升级";
   platform::Screen::OverrideSize(sw, sh);
   InitGameData();
@@ -97,13 +97,3 @@ void BM_ResizeStep(benchmark::State& state) {
 BENCHMARK(BM_ResizeStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "bench_support.h"
 #include "buildconfig.h"
 #include "render/TableLayout.h"
 #include "room/GameMsg.h"
@@ -20,8 +21,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 void Table(uint8_t decks) {
-  strAppPath = std::string(KOVA_STAGE_APP) + "/";
-  strLobbyPath = std::string(KOVA_STAGE_LOBBY) + "/";
+  bench::UseStagedSkin();
   InitGameData();
   frmGameMain& f = GameMain();
   f.picGameBack.Canvas().Resize(1000, 700);
@@ -74,13 +74,3 @@ void BM_RelayBottomPlay(benchmark::State& state) {
 BENCHMARK(BM_RelayBottomPlay)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_support.h"
 #include "buildconfig.h"
 #include "mall/DaoJuData.h"
 #include "mall/frmDaoJuMaket.h"
@@ -17,11 +18,6 @@
 #include "shared/modPublicDefine.h"
 
 namespace {
-
-void UseStagedSkin() {
-  strAppPath = std::string(KOVA_STAGE_APP) + "/";
-  strLobbyPath = std::string(KOVA_STAGE_LOBBY) + "/";
-}
 
 // Three tabs; tab 1 holds the six sample ids (pictures and notes) twice over.
 std::string Catalogue(int items) {
@@ -33,7 +29,7 @@ std::string Catalogue(int items) {
 }
 
 frmDaoJuMaket& OpenMall() {
-  UseStagedSkin();
+  bench::UseStagedSkin();
   InitDaoJuMaketData();
   SetDaoJuListInfo(Catalogue(12));
   SetMyDaoJuListInfo("1001:2:2030123123:1002:1:2030123123");
@@ -105,12 +101,9 @@ BENCHMARK(BM_Catalogue200ItemsWithNotes)->Unit(benchmark::kMillisecond)->Repetit
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  bench::UseHeadlessPlatform();
   QApplication app(argc, argv);
   InitPublicDefine();
   strGameCaption = "KOVA";
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

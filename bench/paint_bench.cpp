@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench_support.h"
 #include "buildconfig.h"
 #include "platform/App.h"
 #include "platform/EventLoop.h"
@@ -32,13 +33,8 @@ int64_t MonotonicNs() {
   return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
 }
 
-void UseStagedSkin() {
-  strAppPath = std::string(KOVA_STAGE_APP) + "/";
-  strLobbyPath = std::string(KOVA_STAGE_LOBBY) + "/";
-}
-
 void BM_FullTableRepaint(benchmark::State& state) {
-  UseStagedSkin();
+  bench::UseStagedSkin();
   InitGameData();
   frmGameMain& f = GameMain();
   f.picGameBack.Canvas().Resize(1000, 700);
@@ -66,7 +62,7 @@ BENCHMARK(BM_FullTableRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->R
 // then print the monotonic clock.
 int StartupChild(int argc, char** argv) {
   platform::AppInit(argc, argv);
-  UseStagedSkin();
+  bench::UseStagedSkin();
   InitPublicDefine();
   InitGameData();
   frmGameMain& f = GameMain();
@@ -123,15 +119,11 @@ BENCHMARK(BM_ProcessStartToWindowShown)->Unit(benchmark::kMillisecond)->UseManua
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  bench::UseHeadlessPlatform();
   if (argc > 1 && std::strcmp(argv[1], "--startup-child") == 0) return StartupChild(argc, argv);
   char self[4096] = {};
   ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
   g_self = len > 0 ? std::string(self, static_cast<size_t>(len)) : std::string(argv[0]);
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

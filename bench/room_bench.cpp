@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "buildconfig.h"
 #include "room/RoomMsg.h"
 #include "rules/GameData.h"
@@ -30,16 +31,10 @@ std::string Row(const std::string& name, const std::string& watched, int chair) 
   return name + "`10001`120`120`" + watched + "`35`54`2`19`14`2`0`1002`" + std::to_string(chair) + "`0`0";
 }
 
-// The default skin, so the seat painters find their pictures as the client does.
-void UseStagedSkin() {
-  strAppPath = std::string(KOVA_STAGE_APP) + "/";
-  strLobbyPath = std::string(KOVA_STAGE_LOBBY) + "/";
-}
-
 frmGameMain& Window() {
   static bool once = [] {
     InitPublicDefine();
-    UseStagedSkin();
+    bench::UseStagedSkin();
     InitMsgObjects();
     InitGameData();
     strMyUserName = "me";
@@ -55,7 +50,7 @@ void Settle() { QApplication::processEvents(); }
 
 void Reset(frmGameMain& f) {
   RouteRoomServerMsg(Bytes{130, 1});
-  UseStagedSkin();  // the reset took the program's own folder
+  bench::UseStagedSkin();  // the reset took the program's own folder
   f.ZymChat.Init();
   Settle();
 }
@@ -117,13 +112,3 @@ void BM_OneEnterAtTenThousandUsers(benchmark::State& state) {
 BENCHMARK(BM_OneEnterAtTenThousandUsers)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_support.h"
 #include "buildconfig.h"
 #include "render/GameBack.h"
 #include "render/OutPai.h"
@@ -28,8 +29,7 @@ PaiList Cards(int n, int first) {
 }
 
 frmGameMain& GameTable() {
-  strAppPath = std::string(KOVA_STAGE_APP) + "/";
-  strLobbyPath = std::string(KOVA_STAGE_LOBBY) + "/";
+  bench::UseStagedSkin();
   InitGameData();
   frmGameMain& f = GameMain();
   f.picGameBack.Canvas().Resize(1000, 700);
@@ -132,13 +132,3 @@ void BM_CardDrawWithMask(benchmark::State& state) {
 BENCHMARK(BM_CardDrawWithMask)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

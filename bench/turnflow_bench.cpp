@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_support.h"
 #include "buildconfig.h"
 #include "platform/Screen.h"
 #include "render/PaiPaint.h"
@@ -24,8 +25,7 @@
 namespace {
 
 frmGameMain& HandTable() {
-  strAppPath = std::string(KOVA_STAGE_APP) + "/";
-  strLobbyPath = std::string(KOVA_STAGE_LOBBY) + "/";
+  bench::UseStagedSkin();
   platform::Screen::OverrideSize(1280, 1024);
   InitGameData();
   frmGameMain& f = GameMain();
@@ -87,12 +87,3 @@ BENCHMARK(BM_HoverWithinRun)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_HoverChangingRun)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

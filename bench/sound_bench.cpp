@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "wave_file.h"
+#include "bench_support.h"
 #include "platform/Sound.h"
 #include "shared/UserSet.h"
 
@@ -19,16 +21,7 @@ namespace {
 
 // A mono 16-bit wave of a tone, like the game's own sounds.
 void WriteTone(const std::string& path, uint32_t rate, int ms) {
-  const uint32_t samples = rate * static_cast<uint32_t>(ms) / 1000, dataBytes = samples * 2;
-  std::vector<uint8_t> b;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-  auto u16 = [&](uint16_t v) { b.push_back(static_cast<uint8_t>(v)); b.push_back(static_cast<uint8_t>(v >> 8)); };
-  auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i])); };
-  tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
-  tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-  tag("data"); u32(dataBytes);
-  for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i % 50) < 25 ? 6000 : -6000));
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  testfiles::WriteMonoWave(path, rate, ms, [](uint32_t i) { return (i % 50) < 25 ? 6000 : -6000; });
 }
 
 void BM_PlayWaveFileWhileASoundPlays(benchmark::State& state) {
@@ -58,9 +51,6 @@ BENCHMARK(BM_PlayWaveFileWhileASoundPlays)->Arg(22050)->Arg(44100)->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  bench::UseHeadlessPlatform();
+  return bench::RunBenchmarks(argc, argv);
 }

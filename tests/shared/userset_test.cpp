@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "wave_file.h"
 #include "platform/Sound.h"
 #include "shared/UserSet.h"
 #include "shared/modPublicDefine.h"
@@ -214,16 +215,7 @@ namespace {
 
 // A mono 16-bit wave file of the given length in milliseconds.
 void WriteWave(const std::string& path, int ms) {
-  const uint32_t rate = 8000, samples = rate * ms / 1000, dataBytes = samples * 2;
-  std::vector<uint8_t> b;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-  auto u16 = [&](uint16_t v) { b.push_back(static_cast<uint8_t>(v)); b.push_back(static_cast<uint8_t>(v >> 8)); };
-  auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i])); };
-  tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
-  tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-  tag("data"); u32(dataBytes);
-  for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i % 40) < 20 ? 8000 : -8000));
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  testfiles::WriteMonoWave(path, 8000, ms, [](uint32_t i) { return (i % 40) < 20 ? 8000 : -8000; });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "wave_file.h"
 #include "platform/Sound.h"
 
 namespace fs = std::filesystem;
@@ -29,16 +30,7 @@ const std::string kOutput = [] {
 
 // A mono 16-bit wave of one constant level, so every sample of it is known after any conversion.
 void WriteLevel(const std::string& path, int ms, int16_t level) {
-  const uint32_t rate = 22050, samples = rate * ms / 1000, dataBytes = samples * 2;
-  std::vector<uint8_t> b;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-  auto u16 = [&](uint16_t v) { b.push_back(static_cast<uint8_t>(v)); b.push_back(static_cast<uint8_t>(v >> 8)); };
-  auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i])); };
-  tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
-  tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-  tag("data"); u32(dataBytes);
-  for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(level));
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  testfiles::WriteMonoWave(path, 22050, ms, [level](uint32_t) { return level; });
 }
 
 std::vector<int16_t> Output() {

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "bitmap_file.h"
 #include "render/BombAnim.h"
 #include "render/TableLayout.h"
 #include "rules/GameData.h"
@@ -56,10 +57,7 @@ class BombTest : public ::testing::Test {
   }
   // A frame of w x h pixels, every pixel from `at`.
   void WriteFrame(int kind, int i, int w, int h, const std::function<Colour(int, int)>& at) const {
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) img.setPixel(x, y, Q(at(x, y)));
-    ASSERT_TRUE(img.save(Frame(kind, i), "BMP"));
+    testfiles::SaveBitmap(Frame(kind, i), w, h, at);
   }
   void WriteSolidFrame(int kind, int i, Colour c) const {
     const BombFrameSet& k = udtBombFrames[kind];

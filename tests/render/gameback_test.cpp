@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "bitmap_file.h"
 #include "platform/BuiltinPictures.h"
 #include "render/GameBack.h"
 #include "render/TableLayout.h"
@@ -26,16 +27,6 @@ Colour CornerAt(int c, int r) { return RGB(100 + c, 100 + r, 250); }  // 18 x 18
 constexpr Colour kHand = RGB(250, 200, 10);
 constexpr Colour kPaper = RGB(1, 2, 3);  // not the table colour: shows what an erase reached
 
-void SavePiece(const QString& path, int w, int h, Colour (*at)(int, int)) {
-  QImage img(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Colour c = at(x, y);
-      img.setPixel(x, y, qRgb(platform::ColourRed(c), platform::ColourGreen(c), platform::ColourBlue(c)));
-    }
-  ASSERT_TRUE(img.save(path, "BMP")) << path.toStdString();
-}
-
 class GameBackTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { GameMain(); }
@@ -43,12 +34,8 @@ class GameBackTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    QDir root(dir_.path());
-    ASSERT_TRUE(root.mkpath("KOVA/Res"));
-    ASSERT_TRUE(root.mkpath("UserRes/LargeUser"));
-    strLobbyPath = dir_.path().toStdString() + "/";
-    strAppPath = strLobbyPath + "KOVA/";
-    res_ = QString::fromStdString(strAppPath) + "Res/";
+    ASSERT_NO_FATAL_FAILURE(testfiles::UseProgramFolder(dir_.path(), res_));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("UserRes/LargeUser"));
     InitGameData();
     bteShowPos = {0, 1, 2, 3};
     blnTableDrawn = false;
@@ -59,10 +46,10 @@ class GameBackTest : public ::testing::Test {
   }
 
   void WriteFullSkin() {
-    SavePiece(res_ + "GameBackMid.bmp", 300, 230, MidAt);
-    SavePiece(res_ + "GameBackVsBian.bmp", 8, 5, SideAt);
-    SavePiece(res_ + "GameBackHsBian.bmp", 5, 8, TopAt);
-    SavePiece(res_ + "GameBackJiao.bmp", 18, 18, CornerAt);
+    testfiles::SaveBitmap(res_ + "GameBackMid.bmp", 300, 230, MidAt);
+    testfiles::SaveBitmap(res_ + "GameBackVsBian.bmp", 8, 5, SideAt);
+    testfiles::SaveBitmap(res_ + "GameBackHsBian.bmp", 5, 8, TopAt);
+    testfiles::SaveBitmap(res_ + "GameBackJiao.bmp", 18, 18, CornerAt);
   }
 
   platform::Surface& Table(int w, int h) {

@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "bitmap_file.h"
 #include "render/GameResult.h"
 #include "rules/GameData.h"
 #include "shared/modPublicDefine.h"
@@ -41,14 +42,8 @@ class GameResultTest : public ::testing::Test {
     ASSERT_TRUE(QDir(dir_.path()).mkpath("KOVA/Res"));
     strAppPath = dir_.path().toStdString() + "/KOVA/";
     InitGameData();
-    QImage img(126, 28, QImage::Format_RGB32);
-    for (int y = 0; y < 28; ++y)
-      for (int x = 0; x < 126; ++x) {
-        Colour c = SkinAt(x, y);
-        img.setPixel(x, y, qRgb(platform::ColourRed(c), platform::ColourGreen(c), platform::ColourBlue(c)));
-      }
     skin_ = QString::fromStdString(strAppPath) + "Res/ModeMsg.bmp";
-    ASSERT_TRUE(img.save(skin_, "BMP"));
+    ASSERT_NO_FATAL_FAILURE(testfiles::SaveBitmap(skin_, 126, 28, SkinAt));
   }
   void TearDown() override { InitGameData(); }
 

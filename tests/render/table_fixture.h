@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_file.h"
 #include "buildconfig.h"
 #include "platform/Surface.h"
 #include "render/GameBack.h"
@@ -47,15 +48,7 @@ inline Colour MidAt(int x, int y) { return RGB(x & 0xFF, y & 0xFF, 40 + 100 * (x
 inline Colour HeadAt(int c, int r) { return RGB(240, 1 + c, 1 + r); }
 inline Colour EndAt(int c, int r) { return RGB(230, 1 + c, 1 + r); }
 
-inline void Save(const QString& path, int w, int h, const std::function<Colour(int, int)>& at) {
-  QImage img(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const Colour c = at(x, y);
-      img.setPixel(x, y, qRgb(platform::ColourRed(c), platform::ColourGreen(c), platform::ColourBlue(c)));
-    }
-  ASSERT_TRUE(img.save(path, "BMP")) << path.toStdString();
-}
+using testfiles::SaveBitmap;
 
 inline Colour White() { return RGB(255, 255, 255); }
 inline Colour Black() { return RGB(0, 0, 0); }
@@ -66,30 +59,30 @@ inline void WriteSkin(const QString& res) {
   auto card = [](int n) {
     return [n](int c, int r) { return CardCorner(c, r) ? Black() : CardAt(n, c, r); };
   };
-  for (int n = 0; n <= 53; ++n) Save(res + QString("ResKt/Kt%1.bmp").arg(n), 62, 90, card(n));
-  Save(res + "KtBack.bmp", 62, 90, card(kBackPicture));
-  Save(res + "ResKt/KtMask.bmp", 62, 90, [](int c, int r) { return CardCorner(c, r) ? White() : Black(); });
+  for (int n = 0; n <= 53; ++n) SaveBitmap(res + QString("ResKt/Kt%1.bmp").arg(n), 62, 90, card(n));
+  SaveBitmap(res + "KtBack.bmp", 62, 90, card(kBackPicture));
+  SaveBitmap(res + "ResKt/KtMask.bmp", 62, 90, [](int c, int r) { return CardCorner(c, r) ? White() : Black(); });
   // Pass marker: picture on the left half, its mask on the right; column 0 is see-through.
-  Save(res + "BuChu.bmp", 134, 34, [](int x, int y) {
+  SaveBitmap(res + "BuChu.bmp", 134, 34, [](int x, int y) {
     const int c = x % 67;
     if (x >= 67) return c == 0 ? White() : Black();
     return c == 0 ? Black() : CellAt(10, c, y);
   });
-  Save(res + "MingCi.bmp", 144, 46, [](int x, int y) { return CellAt(x / 48, x % 48, y); });
-  Save(res + "UserOptBut.bmp", 176, 24, [](int x, int y) { return CellAt(x / 44, x % 44, y); });
-  Save(res + "UserOutBut.bmp", 427, 28, [](int x, int y) {
+  SaveBitmap(res + "MingCi.bmp", 144, 46, [](int x, int y) { return CellAt(x / 48, x % 48, y); });
+  SaveBitmap(res + "UserOptBut.bmp", 176, 24, [](int x, int y) { return CellAt(x / 44, x % 44, y); });
+  SaveBitmap(res + "UserOutBut.bmp", 427, 28, [](int x, int y) {
     const int cell = x / 61, c = x % 61;
     if (cell == 6) return c == 0 ? White() : Black();
     return c == 0 ? Black() : CellAt(cell, c, y);
   });
-  Save(res + "Clock.bmp", 279, 38, [](int x, int y) {
+  SaveBitmap(res + "Clock.bmp", 279, 38, [](int x, int y) {
     const int cell = x / 31, c = x % 31;
     if (cell == 8) return c == 0 ? White() : Black();
     return c == 0 ? Black() : CellAt(cell, c, y);
   });
-  Save(res + "TimeBarHead.bmp", 52, 30, HeadAt);
-  Save(res + "TimeBarEnd.bmp", 10, 30, EndAt);
-  Save(res + "GameBackMid.bmp", 300, 230, MidAt);
+  SaveBitmap(res + "TimeBarHead.bmp", 52, 30, HeadAt);
+  SaveBitmap(res + "TimeBarEnd.bmp", 10, 30, EndAt);
+  SaveBitmap(res + "GameBackMid.bmp", 300, 230, MidAt);
 }
 
 // What a chair or the whole table holds, set on the game state by Apply.
@@ -106,11 +99,7 @@ class TableTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    QDir root(dir_.path());
-    ASSERT_TRUE(root.mkpath("KOVA/Res"));
-    strLobbyPath = dir_.path().toStdString() + "/";
-    strAppPath = strLobbyPath + "KOVA/";
-    res_ = QString::fromStdString(strAppPath) + "Res/";
+    ASSERT_NO_FATAL_FAILURE(testfiles::UseProgramFolder(dir_.path(), res_));
     InitGameData();
     bteShowPos = {0, 1, 2, 3};
     bteDeckNum = 4;

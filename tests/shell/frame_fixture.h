@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "bitmap_file.h"
 #include "platform/EventLoop.h"
 #include "platform/Screen.h"
 #include "rules/GameData.h"
@@ -31,15 +32,7 @@ inline Colour VMidAt(int x, int y) { return RGB(60 + x, 60 + y, 6); }       // 1
 inline Colour VLeftAt(int x, int y) { return RGB(100 + x, 100 + y, 7); }    // 12 x 9
 inline Colour VRightAt(int x, int y) { return RGB(140 + x, 140 + y, 8); }   // 12 x 9
 
-inline void SavePiece(const QString& path, int w, int h, Colour (*at)(int, int)) {
-  QImage img(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Colour c = at(x, y);
-      img.setPixel(x, y, qRgb(platform::ColourRed(c), platform::ColourGreen(c), platform::ColourBlue(c)));
-    }
-  ASSERT_TRUE(img.save(path, "BMP")) << path.toStdString();
-}
+using testfiles::SaveBitmap;
 
 inline QImage Shown(frmGameMain& f) { return f.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -52,19 +45,16 @@ class FrameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    QDir root(dir_.path());
-    ASSERT_TRUE(root.mkpath("KOVA/Res"));
-    strLobbyPath = dir_.path().toStdString() + "/";
-    strAppPath = strLobbyPath + "KOVA/";
-    const QString res = QString::fromStdString(strAppPath) + "Res/";
-    SavePiece(res + "CaptionMid.bmp", 12, 33, MidAt);
-    SavePiece(res + "CaptionLR.bmp", 15, 33, CapAt);
-    SavePiece(res + "SysMenu.bmp", 168, 21, SysAt);
-    SavePiece(res + "UserButton.bmp", 164, 25, UserAt);
-    SavePiece(res + "VSpliterBk.bmp", 12, 3, VBkAt);
-    SavePiece(res + "VSpliterMidBk.bmp", 12, 3, VMidAt);
-    SavePiece(res + "VSpliterMid_Left.bmp", 12, 9, VLeftAt);
-    SavePiece(res + "VSpliterMid_Right.bmp", 12, 9, VRightAt);
+    QString res;
+    ASSERT_NO_FATAL_FAILURE(testfiles::UseProgramFolder(dir_.path(), res));
+    SaveBitmap(res + "CaptionMid.bmp", 12, 33, MidAt);
+    SaveBitmap(res + "CaptionLR.bmp", 15, 33, CapAt);
+    SaveBitmap(res + "SysMenu.bmp", 168, 21, SysAt);
+    SaveBitmap(res + "UserButton.bmp", 164, 25, UserAt);
+    SaveBitmap(res + "VSpliterBk.bmp", 12, 3, VBkAt);
+    SaveBitmap(res + "VSpliterMidBk.bmp", 12, 3, VMidAt);
+    SaveBitmap(res + "VSpliterMid_Left.bmp", 12, 9, VLeftAt);
+    SaveBitmap(res + "VSpliterMid_Right.bmp", 12, 9, VRightAt);
     strGameCaption = "升级";
     InitMsgObjects();
     InitGameData();

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "buildconfig.h"
+#include "render/TableLayout.h"
+#include "rules/GameData.h"
 #include "shared/modPublicDefine.h"
+#include "shell/frmGameMain.h"
 
 namespace bench {
 
@@ -29,6 +32,23 @@ inline int RunBenchmarks(int argc, char** argv) {
 inline void UseStagedSkin() {
   strAppPath = std::string(KOVA_STAGE_APP) + "/";
   strLobbyPath = std::string(KOVA_STAGE_LOBBY) + "/";
+}
+
+// A 1000 x 700 table on the staged skin with four named users seated, seen from chair 0's own seat.
+inline frmGameMain& SeatedTable() {
+  UseStagedSkin();
+  InitGameData();
+  frmGameMain& f = GameMain();
+  f.picGameBack.Canvas().Resize(1000, 700);
+  SetGameBackLayoutFor(1000, 700, 1280);
+  const char* names[] = {"东风", "南风玩家", "West", "北方的牌手"};
+  for (int c = 0; c < 4; ++c) {
+    udtSeat[c].strUserName = names[c];
+    udtSeat[c].lngIconNo = 1000 + c;
+  }
+  strMyUserName = strViewUserName = names[0];
+  InitViewChair();
+  return f;
 }
 
 }  // namespace bench

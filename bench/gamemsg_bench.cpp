@@ -21,18 +21,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 void Table(uint8_t decks) {
-  bench::UseStagedSkin();
-  InitGameData();
-  frmGameMain& f = GameMain();
-  f.picGameBack.Canvas().Resize(1000, 700);
-  SetGameBackLayoutFor(1000, 700, 1280);
-  const char* names[] = {"东风", "南风玩家", "West", "北方的牌手"};
-  for (int c = 0; c < 4; ++c) {
-    udtSeat[c].strUserName = names[c];
-    udtSeat[c].lngIconNo = 1000 + c;
-  }
-  strMyUserName = strViewUserName = names[0];
-  InitViewChair();
+  frmGameMain& f = bench::SeatedTable();
   GamePauseHook = [](int32_t) {};
   ProcGameMsg(Bytes{17, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, decks, 1, 20, 1});
   const size_t n = decks * 54 / 4;

@@ -34,21 +34,11 @@ int64_t MonotonicNs() {
 }
 
 void BM_FullTableRepaint(benchmark::State& state) {
-  bench::UseStagedSkin();
-  InitGameData();
-  frmGameMain& f = GameMain();
-  f.picGameBack.Canvas().Resize(1000, 700);
-  SetGameBackLayoutFor(1000, 700, 1280);
-  const char* names[] = {"东风", "南风玩家", "West", "北方的牌手"};
+  frmGameMain& f = bench::SeatedTable();
   for (int c = 0; c < 4; ++c) {
-    udtSeat[c].strUserName = names[c];
-    udtSeat[c].lngIconNo = 1000 + c;
     udtSeat[c].blnHandUp = c % 2 == 0;
     udtSeat[c].blnDropped = c == 3;
   }
-  strViewUserName = names[0];
-  strMyUserName = names[0];
-  InitViewChair();
   for (auto _ : state) {
     f.picGameBack_Paint();
     benchmark::DoNotOptimize(f.picGameBack.Canvas().Point(500, 350));

@@ -1,8 +1,11 @@
 #pragma once
 // Starting the room simulator and the client program for end-to-end tests.
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <string>
 
@@ -12,6 +15,26 @@ namespace e2e {
 
 inline QString SimProgram() { return QStringLiteral(KOVA_BINARY_DIR "/tools/roomsim/kova-roomsim"); }
 inline QString ClientProgram() { return QStringLiteral(KOVA_STAGE_APP "/kova-client"); }
+
+// Starts a 1280 x 1024 Xvfb on a display number it picks itself, written to displayFile; false when
+// none is named within 10 s.
+inline bool StartXvfb(QProcess& xvfb, const QString& displayFile, QString& display) {
+  xvfb.start("sh", {"-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"" + displayFile + "\""});
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 10000) {
+    QFile file(displayFile);
+    if (file.open(QIODevice::ReadOnly)) {
+      const QByteArray n = file.readAll().trimmed();
+      if (!n.isEmpty()) {
+        display = ":" + QString::fromLatin1(n);
+        return true;
+      }
+    }
+    QThread::msleep(20);
+  }
+  return false;
+}
 
 // One run of the simulator over a scenario text.
 class Sim {

@@ -24,23 +24,9 @@ namespace {
 class XServer {
  public:
   bool Start() {
-    const QString f = dir_.filePath("display");
-    xvfb_.start("sh", {"-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"" + f + "\""});
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 10000) {
-      QFile file(f);
-      if (file.open(QIODevice::ReadOnly)) {
-        QByteArray n = file.readAll().trimmed();
-        if (!n.isEmpty()) {
-          display = ":" + QString::fromLatin1(n);
-          dpy_ = XOpenDisplay(display.toLatin1().constData());
-          return dpy_ != nullptr;
-        }
-      }
-      QThread::msleep(20);
-    }
-    return false;
+    if (!e2e::StartXvfb(xvfb_, dir_.filePath("display"), display)) return false;
+    dpy_ = XOpenDisplay(display.toLatin1().constData());
+    return dpy_ != nullptr;
   }
   bool StartWindowManager() {
     wm_.setProcessEnvironment(Env());

@@ -28,23 +28,9 @@ class SnapshotX : public ::testing::Test {
       }
   }
   bool StartX() {
-    const QString f = dir_.filePath("display");
-    xvfb_.start("sh", {"-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"" + f + "\""});
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 10000) {
-      QFile file(f);
-      if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray n = file.readAll().trimmed();
-        if (!n.isEmpty()) {
-          display_ = ":" + QString::fromLatin1(n);
-          dpy_ = XOpenDisplay(display_.toLatin1().constData());
-          return dpy_ != nullptr;
-        }
-      }
-      QThread::msleep(20);
-    }
-    return false;
+    if (!e2e::StartXvfb(xvfb_, dir_.filePath("display"), display_)) return false;
+    dpy_ = XOpenDisplay(display_.toLatin1().constData());
+    return dpy_ != nullptr;
   }
   QRgb At(int x, int y) {
     XImage* xi = XGetImage(dpy_, DefaultRootWindow(dpy_), x, y, 1, 1, AllPlanes, ZPixmap);

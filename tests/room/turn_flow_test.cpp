@@ -236,7 +236,15 @@ TEST_F(TurnFlow, PreviousRoundShownForTwoTicks) {
     return w->picGameBack.Canvas().GetPixels(p.x - 10, p.y - 10, 200, 120, false);
   };
   const auto before = area();
+  // The user's own previous play lies where the play buttons stand; they are drawn again after it.
+  udtSeat[0].bteLastOutPai = PaiList{8, 21, 34, 47};
+  const auto buttons = [&] {
+    const QPoint b = OutBut(0);
+    return w->picGameBack.Canvas().GetPixels(b.x() - 30, b.y() - 14, 130, 28, false);
+  };
+  const auto buttonsBefore = buttons();
   Click(OptBut(1));
+  EXPECT_FALSE(buttons() == buttonsBefore) << "the user's previous play covers the buttons";
   EXPECT_EQ(w->tmrPaintLastOutPai.Tag, "2");
   EXPECT_TRUE(w->tmrPaintLastOutPai.Enabled());
   EXPECT_FALSE(area() == before) << "the previous round is shown";
@@ -245,6 +253,7 @@ TEST_F(TurnFlow, PreviousRoundShownForTwoTicks) {
   w->tmrPaintLastOutPai_Timer();
   EXPECT_FALSE(w->tmrPaintLastOutPai.Enabled());
   EXPECT_TRUE(area() == before) << "the current plays are back";
+  EXPECT_TRUE(buttons() == buttonsBefore) << "the play buttons are drawn again";
 }
 
 TEST_F(TurnFlow, PlaysPassesAndRefusals) {

@@ -182,7 +182,7 @@ TEST_P(RealX, AltF4AsksAPlayerAndNotASpectator) {
   }
   {
     ClientRun r;
-    ASSERT_TRUE(r.Start(GetParam(), "game-spectator.txt")) << r.sim.Output();
+    ASSERT_TRUE(r.Start(GetParam(), "game-watcher.txt")) << r.sim.Output();
     r.x.Key(r.id, "alt+F4");
     r.ExpectCleanExit();
   }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QWidget>
+#include <optional>
 
 #include "platform/QtColour.h"
 
@@ -193,13 +194,23 @@ static int ButtonsOf(Qt::MouseButtons b) {
   return r;
 }
 
+namespace detail {
+std::optional<QPoint> pressGlobal;
+}
+
 bool Control::DeliverMouse(QMouseEvent* e, int kind) {
   QPoint p = e->position().toPoint();
   int shift = ShiftOf(e->modifiers());
   switch (kind) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+      // A move or size loop started by this press measures from where the press was, not from where the
+      // pointer is by the time a busy client handles it.
+      auto outer = detail::pressGlobal;
+      detail::pressGlobal = e->globalPosition().toPoint();
       if (MouseDown) MouseDown(ButtonsOf(e->button()), shift, p.x(), p.y());
+      detail::pressGlobal = outer;
       return true;
+    }
     case QEvent::MouseButtonRelease: {
       // Copy first: a handler may destroy this control (a box unloading itself).
       auto up = MouseUp;

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
 #include <vector>
 
 #include "platform/Screen.h"
@@ -74,6 +75,11 @@ struct Form::Impl {
   QRect ownNormal;
   std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
+
+namespace detail {
+// The screen position of the press being handled, if any (set by Control::DeliverMouse).
+extern std::optional<QPoint> pressGlobal;
+}  // namespace detail
 
 namespace {
 FormWidget* W(const Form* f) { return static_cast<FormWidget*>(f->widget()); }
@@ -362,7 +368,7 @@ void Form::StartSystemMove() {
   if (!w) return;
   if (QWindow* h = w->windowHandle(); h && h->startSystemMove()) return;
   f_->follow = -1;
-  f_->followStart = QCursor::pos();
+  f_->followStart = detail::pressGlobal.value_or(QCursor::pos());
   f_->followGeom = w->geometry();
   w->grabMouse();
 }
@@ -377,7 +383,7 @@ void Form::StartSystemResize(int edges) {
   if (edges & EdgeBottom) e |= Qt::BottomEdge;
   if (QWindow* h = w->windowHandle(); h && h->startSystemResize(e)) return;
   f_->follow = edges;
-  f_->followStart = QCursor::pos();
+  f_->followStart = detail::pressGlobal.value_or(QCursor::pos());
   f_->followGeom = w->geometry();
   w->grabMouse();
 }

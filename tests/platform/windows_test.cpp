@@ -230,8 +230,11 @@ TEST(FormTest, MoveAndSizeFollowTheMouseWithoutASystemLoop) {
       {"top-left", EdgeLeft | EdgeTop, QRect(130, 120, 270, 180)},
       {"up", EdgeTop, QRect(100, 120, 300, 180)},
   };
+  // A busy program handles the press after the pointer has gone on: the loop still measures from the press.
+  for (bool pointerAhead : {false, true})
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    SCOPED_TRACE(pointerAhead ? "pointer already ahead of the press" : "pointer at the press");
     Form form;
     form.SetBorderStyle(BorderStyle::None);
     form.Move(100, 100, 300, 200);
@@ -243,7 +246,7 @@ TEST(FormTest, MoveAndSizeFollowTheMouseWithoutASystemLoop) {
     form.Show();
     QWidget* w = form.widget();
     QPoint start(10, 10);
-    QCursor::setPos(w->mapToGlobal(start));
+    QCursor::setPos(w->mapToGlobal(start) + (pointerAhead ? QPoint(15, 10) : QPoint()));
     SendMouse(w, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     if (!form.FollowingMouse()) GTEST_SKIP() << "the platform ran its own move loop";
     // Positions are global: the window moving under the mouse does not feed back.

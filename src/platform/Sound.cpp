@@ -1,6 +1,7 @@
 #include "platform/Sound.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <utility>
@@ -26,12 +27,26 @@ struct Sound {
   }
 };
 
+// ALSA reports every failed open on stderr; the client writes no diagnostics of its own, so its
+// messages go nowhere. The library stays loaded, so SDL finds it with this handler in place.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+  void* lib = dlopen("libasound.so.2", RTLD_NOW);
+  if (!lib) return;
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&QuietAlsa);
+}
+
 // One device, opened at the first sound and kept: closing a device joins its thread, which would
 // stall the window for a good part of a second at every sound. A new sound replaces the one the
 // device's thread reads, so it cuts the last one off at once.
+// The first open decides for the whole run: a machine without a device does not try again at every
+// sound (each try costs the window a stall), and one found later is not used.
 struct Player {
   bool triedInit = false;
   bool ready = false;
+  bool openFailed = false;
   SDL_AudioDeviceID device = 0;
   SDL_AudioSpec have{};
   Sound current;  // read by the device's thread under the device lock
@@ -39,6 +54,9 @@ struct Player {
   bool Init() {
     if (!triedInit) {
       triedInit = true;
+      SilenceAlsa();
+      // SDL would install its own SIGINT and SIGTERM handlers, after which neither ends the program.
+      SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
       ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     return ready;
@@ -46,7 +64,7 @@ struct Player {
 
   bool Open() {
     if (device) return true;
-    if (!Init()) return false;
+    if (openFailed || !Init()) return false;
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
@@ -56,7 +74,10 @@ struct Player {
     want.userdata = this;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (!device) return false;
+    if (!device) {
+      openFailed = true;
+      return false;
+    }
     SDL_PauseAudioDevice(device, 0);
     return true;
   }
@@ -97,11 +118,15 @@ struct Player {
     next.Free();
   }
 
-  ~Player() {
+  void Close() {
     if (device) SDL_CloseAudioDevice(device);
+    device = 0;
     current.Free();
     if (ready) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ready = false;
   }
+
+  ~Player() { Close(); }
 };
 
 Player& ThePlayer() {
@@ -149,6 +174,14 @@ bool PlayWave(const std::string& path) {
 void StopSound() {
   Player& p = ThePlayer();
   if (p.device) p.Swap(Sound{});
+}
+
+void SoundShutdown() {
+  Player& p = ThePlayer();
+  p.Close();
+  // No sound after this: the device stays closed.
+  p.triedInit = true;
+  p.openFailed = true;
 }
 
 bool SoundPlaying() {

@@ -8,11 +8,15 @@ namespace platform {
 bool SoundDeviceAvailable();
 
 // Starts playing a wave file and returns at once; true when it started. A missing or unreadable file,
-// or no device, plays nothing and gives false.
+// or no device, plays nothing and gives false. The first sound opens the device; when that fails, no
+// later sound tries again. Nothing is written to stderr.
 bool PlayWave(const std::string& path);
 
 // Stops the sound that plays, if any.
 void StopSound();
+
+// Closes the device at the program's end; later sounds play nothing.
+void SoundShutdown();
 
 // True while a started sound still has samples to play.
 bool SoundPlaying();

@@ -1,5 +1,10 @@
 // The wave player against SDL's disk driver, which writes what reaches the output to a file: a new
-// sound cuts the one in play off, sample for sample.
+// sound cuts the one in play off, sample for sample. Programs of their own (this one started again
+// for one child test) show what a whole run sees: no device stays quiet, and signals still end it.
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,9 +25,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Set in a child run: which child test runs, with the driver its parent chose.
+const char* ChildRole() { return std::getenv("KOVA_SOUND_CHILD"); }
+
 // Chosen before main, so the first sound of this program opens the disk driver.
 const std::string kOutput = [] {
   std::string out = (fs::temp_directory_path() / ("kova-sound-" + std::to_string(getpid()) + ".raw")).string();
+  if (ChildRole()) return out;
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
   return out;
@@ -45,6 +54,7 @@ std::vector<int16_t> Output() {
 bool Near(int16_t v, int level) { return std::abs(v - level) < level / 10; }
 
 TEST(WavePlayer, TheNextSoundCutsTheLastOffAtTheOutput) {
+  if (ChildRole()) GTEST_SKIP();
   const fs::path dir = fs::temp_directory_path() / ("kova-sound-" + std::to_string(getpid()));
   fs::create_directories(dir);
   const std::string longSound = (dir / "long.wav").string(), shortSound = (dir / "short.wav").string();
@@ -81,6 +91,75 @@ TEST(WavePlayer, TheNextSoundCutsTheLastOffAtTheOutput) {
   platform::StopSound();
   fs::remove_all(dir);
   fs::remove(kOutput);
+}
+
+// The child runs: a hundred sounds without a usable device, or one sound and then a wait for the
+// parent's signal.
+TEST(SoundChild, Run) {
+  const char* role = ChildRole();
+  if (!role) GTEST_SKIP();
+  const std::string wave = (fs::temp_directory_path() / ("kova-sound-child-" + std::to_string(getpid()) + ".wav")).string();
+  WriteLevel(wave, 200, 4000);
+  if (std::string(role) == "quiet") {
+    std::fputs("<sounds>\n", stderr);
+    int played = 0;
+    for (int i = 0; i < 100; ++i) played += platform::PlayWave(wave) ? 1 : 0;
+    played += platform::SoundDeviceAvailable() ? 1 : 0;
+    std::fputs("</sounds>\n", stderr);
+    fs::remove(wave);
+    EXPECT_EQ(played, 0);
+    return;
+  }
+  const bool played = platform::PlayWave(wave);
+  fs::remove(wave);
+  ASSERT_TRUE(played);
+  std::printf("played\n");
+  std::fflush(stdout);
+  for (int i = 0; i < 600; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ADD_FAILURE() << "no signal ended the wait";
+}
+
+QProcessEnvironment ChildEnv(const char* role, const char* driver) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("KOVA_SOUND_CHILD", role);
+  env.insert("SDL_AUDIODRIVER", driver);
+  return env;
+}
+
+TEST(WavePlayer, WithoutAUsableDeviceAHundredSoundsWriteNothingToStderr) {
+  if (ChildRole()) GTEST_SKIP();
+  QProcess child;
+  // ALSA with a card that does not exist: the open fails and the library reports it (8 lines a try).
+  QProcessEnvironment env = ChildEnv("quiet", "alsa");
+  env.insert("ALSA_CARD", "kova_no_such_card");
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SoundChild.Run"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QString out = QString::fromUtf8(child.readAllStandardOutput());
+  const QString err = QString::fromUtf8(child.readAllStandardError());
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+  const qsizetype from = err.indexOf("<sounds>\n"), to = err.indexOf("</sounds>");
+  ASSERT_GE(from, 0) << err.toStdString();
+  ASSERT_GT(to, from) << err.toStdString();
+  EXPECT_EQ(err.mid(from + 9, to - from - 9), QString()) << "written to stderr";
+}
+
+TEST(WavePlayer, SignalsEndTheProgramAfterASound) {
+  if (ChildRole()) GTEST_SKIP();
+  for (int sig : {SIGTERM, SIGINT}) {
+    QProcess child;
+    child.setProcessEnvironment(ChildEnv("signal", "dummy"));
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SoundChild.Run"});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray out;
+    while (!out.contains("played\n") && child.waitForReadyRead(30000)) out += child.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("played\n")) << out.toStdString() << child.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(child.processId()), sig);
+    const bool ended = child.waitForFinished(30000);
+    if (!ended) child.kill(), child.waitForFinished(5000);
+    EXPECT_TRUE(ended) << "still running after signal " << sig;
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << "signal " << sig;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/App.h"
+#include "platform/Sound.h"
 #include "mall/DaoJuData.h"
 #include "rules/GameData.h"
 #include "shared/MsgBox.h"
@@ -46,7 +47,12 @@ int KovaStartUp(int argc, char** argv) {
 }
 
 int KovaMain(int argc, char** argv) {
-  if (int error = KovaStartUp(argc, argv); error != 0) return error;
+  int code = KovaStartUp(argc, argv);
   // The window: loaded, placed over the screen, shown, connected; the program runs until it goes.
-  return RunGameMainWindow();
+  if (code == 0) code = RunGameMainWindow();
+  // Every way out, a refused launch too: the platform goes down here, in order, before the C exit
+  // handlers run (the application object left to them crashes).
+  platform::SoundShutdown();
+  platform::AppShutdown();
+  return code;
 }

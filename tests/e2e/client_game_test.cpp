@@ -1,9 +1,11 @@
 // The real client program through whole games of the simulated room: as a player (the simulator
 // plays its seat at once; the client answers each start, owes the hand-empty message on its emptied
-// seat's turns, and leaves when its seat is removed) and as a spectator (it answers nothing).
+// seat's turns, and leaves when its seat is removed), as a player of the paced demo who goes out first
+// (its hand-empty messages fall into the simulator's pauses), and as a spectator (it answers nothing).
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "e2e_support.h"
@@ -19,17 +21,17 @@ struct GameRun {
   int simExit = -1;
   bool ended = false;
   int clientExit = -1;
-  QStringList clientLines;
+  QStringList clientLines, simLines;
   std::string simOut, clientOut;
 };
 
-GameRun PlayAgainstGameMode(const QStringList& simArgs) {
+GameRun PlayAgainstGameMode(const QStringList& simArgs, const QString& mode = "--game") {
   GameRun r;
   QTemporaryDir dir;
   const QString log = dir.filePath("wire.log"), portFile = dir.filePath("port");
   QProcess sim;
   sim.setProcessChannelMode(QProcess::MergedChannels);
-  sim.start(e2e::SimProgram(), QStringList{"--game", "--decks", "1", "--auto-ready", "--seat-wait", "0", "--user",
+  sim.start(e2e::SimProgram(), QStringList{mode, "--decks", "1", "--auto-ready", "--seat-wait", "0", "--user",
                                            QString::fromUtf8("玩家一"), "--log", log, "--port-file", portFile} +
                                    simArgs);
   if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) return r;
@@ -44,7 +46,7 @@ GameRun PlayAgainstGameMode(const QStringList& simArgs) {
   client.setProcessChannelMode(QProcess::MergedChannels);
   client.start(e2e::ClientProgram(), LaunchArgs(port, QString::fromUtf8("玩家一")));
   if (!client.waitForStarted(10000)) return r;
-  r.simExit = sim.waitForFinished(90000) && sim.exitStatus() == QProcess::NormalExit ? sim.exitCode() : -1;
+  r.simExit = sim.waitForFinished(110000) && sim.exitStatus() == QProcess::NormalExit ? sim.exitCode() : -1;
   r.ended = client.waitForFinished(20000);
   if (!r.ended) client.kill(), client.waitForFinished(2000);
   r.clientExit = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
@@ -54,6 +56,7 @@ GameRun PlayAgainstGameMode(const QStringList& simArgs) {
   if (f.open(QIODevice::ReadOnly))
     for (const QByteArray& l : f.readAll().split('\n'))
       if (l.startsWith("<- ")) r.clientLines << QString::fromLatin1(l.mid(3));
+      else if (l.startsWith("-> ")) r.simLines << QString::fromLatin1(l.mid(3));
   return r;
 }
 
@@ -70,6 +73,39 @@ TEST(ClientGame, PlaysAWholeGameThenLeavesWhenItsSeatIsRemoved) {
   EXPECT_EQ(r.clientLines.count("13 00"), 1) << "one start, one answer";
   EXPECT_LE(r.clientLines.count("82 01"), 1);
   EXPECT_GT(r.clientLines.count("02 00 00"), 0) << r.simOut;
+  for (const QString& l : r.clientLines)
+    EXPECT_TRUE(l == kLogin || l == "13 00" || l == "82 01" || l == "02 00 00") << l.toStdString();
+}
+
+// The chair of each game's first finisher: the first play relayed with finishing place 1.
+std::vector<int> FirstOut(const QStringList& simLines) {
+  std::vector<int> firsts;
+  bool found = false;
+  for (const QString& l : simLines) {
+    const QStringList b = l.split(' ');
+    if (b[0] == "11") found = false;  // a game starts
+    if (!found && b[0] == "14" && b.size() > 5 && b[4] == "01") {
+      firsts.push_back(b[5].toInt(nullptr, 16));
+      found = true;
+    }
+  }
+  return firsts;
+}
+
+TEST(ClientGame, GoesOutFirstInThePacedDemoTwice) {
+  // Seeds 6 and 7 with one deck: the simulator, playing the user's seat, empties it first both times;
+  // from then on the client owes the hand-empty message on every turn of that seat, at once, while the
+  // simulator still pauses after the relay that gave it the turn.
+  const GameRun r = PlayAgainstGameMode({"--seed", "6", "--games", "2", "--pace", "100"}, "--demo");
+  EXPECT_EQ(r.simExit, 0) << r.simOut << "\nclient said:\n" << r.clientOut;
+  EXPECT_NE(r.simOut.find("game: 2 games"), std::string::npos) << r.simOut;
+  EXPECT_NE(r.simOut.find("all as expected"), std::string::npos) << r.simOut;
+  EXPECT_EQ(FirstOut(r.simLines), (std::vector<int>{0, 0})) << "the user's seat no longer goes out first: pick "
+                                                                 "seeds where it does";
+  ASSERT_TRUE(r.ended);
+  EXPECT_EQ(r.clientExit, 0);
+  EXPECT_EQ(r.clientLines.count("13 00"), 2) << "one answer a start";
+  EXPECT_GT(r.clientLines.count("02 00 00"), 1) << r.simOut;
   for (const QString& l : r.clientLines)
     EXPECT_TRUE(l == kLogin || l == "13 00" || l == "82 01" || l == "02 00 00") << l.toStdString();
 }

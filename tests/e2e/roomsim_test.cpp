@@ -121,8 +121,9 @@ TEST(RoomSim, PutsLengthPrefixedGbkOnTheWire) {
   }
 }
 
-// The demo seats the client at chair 0 with three ready users, offers the mall and answers a purchase,
-// starts a game on its raised hand, and relays chat.
+// The demo seats the client at chair 0 with three users who are not ready yet, offers the mall and
+// answers a purchase; on the client's raised hand the three raise theirs and the game starts; chat is
+// relayed.
 TEST(RoomSim, DemoSeatsTheClientAndAnswersTheTable) {
   QProcess demo;
   demo.setProcessChannelMode(QProcess::MergedChannels);
@@ -143,11 +144,11 @@ TEST(RoomSim, DemoSeatsTheClientAndAnswersTheTable) {
     QList<QByteArray> f = body().mid(2).split('`');
     ASSERT_EQ(f.size(), 16) << chair;
     EXPECT_EQ(f[13].toInt(), chair);
-    EXPECT_EQ(f[14], chair == 0 ? "0" : "1");  // the others are ready
+    EXPECT_EQ(f[14], "0") << "nobody is ready before the user";
     if (chair == 0) EXPECT_EQ(f[0], "p1");
   }
   EXPECT_EQ(body().left(1), QByteArray("\x69"));
-  EXPECT_EQ(body(), QByteArray("\x6d\x00\x00\x00\x00\x01\x01\x01\x00", 9));
+  EXPECT_EQ(body(), QByteArray("\x6d\x00\x00\x00\x00\x00\x00\x00\x00", 9));
   EXPECT_EQ(body().left(1), QByteArray("\x6f"));
   // The mall's catalogue and owned items; a purchase is answered with a notice and the item once more.
   EXPECT_EQ(body().left(4), QByteArray("\x85\x00" "3`", 4));
@@ -157,6 +158,11 @@ TEST(RoomSim, DemoSeatsTheClientAndAnswersTheTable) {
   EXPECT_EQ(body(), QByteArray("\x85\x01" "1001:2:2030123123:1002:1:2030123123:1003:1:2030123123:1005:1:2030123123"));
   s.write(Frame(QByteArray("\x70\x01" "p1", 4)));
   EXPECT_EQ(body(), QByteArray("\x70\x00" "p1", 4));
+  for (int sim = 1; sim < 4; ++sim) {
+    const QByteArray hand = body();
+    EXPECT_EQ(hand.left(2), QByteArray("\x70\x00", 2)) << sim;
+    EXPECT_GT(hand.size(), 2) << sim;
+  }
   const QByteArray start = body();
   EXPECT_EQ(start.size(), 15);
   EXPECT_EQ(start.left(1), QByteArray("\x11"));
@@ -187,9 +193,12 @@ namespace {
 struct GamePeer {
   QProcess sim;
   quint16 port = 0;
-  bool Start(QStringList args) {
+  // Paced: the simulator pauses after every relay (and waits out the client's pauses), as the demo does.
+  bool Start(QStringList args, bool paced = false) {
     sim.setProcessChannelMode(QProcess::MergedChannels);
-    sim.start(e2e::SimProgram(), QStringList{"--game", "--user", "p1", "--no-pauses"} + args);
+    sim.start(e2e::SimProgram(),
+              QStringList{"--game", "--user", "p1"} + (paced ? QStringList{"--pace", "150"} : QStringList{"--no-pauses"}) +
+                  args);
     if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) return false;
     QByteArray line = sim.readLine();
     port = static_cast<quint16>(line.mid(line.lastIndexOf(':') + 1).trimmed().toUInt());
@@ -247,11 +256,18 @@ TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
 namespace {
 
 // The client's own plays on its turns come before the seat wait: a held single when leading, a pass
-// when following, each relayed; a card it does not hold fails the run.
+// when following, each relayed; a card it does not hold fails the run. Paced, the peer answers each
+// turn at once, inside the simulator's pause: what it sent is taken and checked when the pause ends.
 TEST(RoomSimGame, ClientsOwnPlaysAreCheckedAndRelayed) {
-  for (bool cheat : {false, true}) {
+  struct Row {
+    bool cheat, paced;
+  };
+  for (const Row row : {Row{false, false}, Row{true, false}, Row{false, true}}) {
+    const bool cheat = row.cheat;
+    SCOPED_TRACE(row.paced ? "paced" : "unpaced");
     GamePeer p;
-    ASSERT_TRUE(p.Start({"--decks", "1", "--seed", "3", "--auto-ready", "--seat-wait", "5000", "--first", "0"}));
+    ASSERT_TRUE(p.Start({"--decks", "1", "--seed", "3", "--auto-ready", "--seat-wait", "5000", "--first", "0"},
+                        row.paced));
     QTcpSocket s;
     s.connectToHost("127.0.0.1", p.port);
     ASSERT_TRUE(s.waitForConnected(5000));
@@ -292,11 +308,12 @@ TEST(RoomSimGame, ClientsOwnPlaysAreCheckedAndRelayed) {
       if (b(0) == 22) over = true;
     }
     s.disconnectFromHost();
-    ASSERT_TRUE(p.sim.waitForFinished(20000));
+    ASSERT_TRUE(p.sim.waitForFinished(60000));
     const std::string out = p.sim.readAll().toStdString();
     EXPECT_EQ(p.sim.exitCode(), cheat ? 1 : 0) << out;
     if (cheat) EXPECT_NE(out.find("cards not held"), std::string::npos) << out;
     else EXPECT_GT(own, 3) << out;
+    if (!cheat) EXPECT_NE(out.find("all as expected"), std::string::npos) << out;
   }
 }
 

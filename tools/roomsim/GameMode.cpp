@@ -1,9 +1,11 @@
 #include "GameMode.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 
 #include "Demo.h"
 #include "DemoMall.h"
@@ -83,8 +85,9 @@ class Table {
   void Seat() {
     io_.Send(Msg({130, 3}, me_ + "`" + Name(view_)));
     io_.Send(Msg({130, 2}));
+    const bool simsReady = !(player_ && gm_.handsAfterUser);
     for (int chair = 0; chair < 4; ++chair) {
-      std::string row = DemoUserRow(chair, Name(0), !(player_ && chair == 0));
+      std::string row = DemoUserRow(chair, Name(0), !(player_ && chair == 0) && simsReady);
       row = Name(chair) + row.substr(row.find('`'));
       io_.Send(Msg({130, 4}, row));
     }
@@ -102,18 +105,31 @@ class Table {
       for (size_t i = 0; i < f.size(); ++i) row += (i ? "`" : "") + f[i];
       io_.Send(Msg({130, 0}, row));
     }
-    io_.Send(Msg({105, 0, 0}, player_ ? "欢迎来到模拟房间：三位模拟玩家已就座并举手，等你开始。"
-                                      : "欢迎来到模拟房间：四位模拟玩家的牌局马上开始。"));
-    if (player_) io_.Send(Bytes{109, 0, 0, 0, 0, 1, 1, 1, 0});
+    io_.Send(Msg({105, 0, 0}, !player_   ? "欢迎来到模拟房间：四位模拟玩家的牌局马上开始。"
+                              : simsReady ? "欢迎来到模拟房间：三位模拟玩家已就座并举手，等你开始。"
+                                          : "欢迎来到模拟房间：三位模拟玩家已就座，你按“可以开始”后他们举手。"));
+    const uint8_t r = simsReady ? 1 : 0;
+    if (player_) io_.Send(Bytes{109, 0, 0, 0, 0, r, r, r, 0});
     // Six fields, not being set up: the table waits for its players to start.
     io_.Send(Msg({111, 0}, "1`" + Name(0) + "`0`0`0`0"));
     if (gm_.items)
       for (const Bytes& b : mall_.Opening()) io_.Send(b);
   }
 
+  // The client's next message for the flow: first those held over from a pause, in order, then the
+  // connection's.
+  Wire::Got Next(Bytes& m, int ms) {
+    if (!held_.empty()) {
+      m = std::move(held_.front());
+      held_.pop_front();
+      return Wire::Got::Message;
+    }
+    return Read(m, ms);
+  }
+
   // Receives one message of the client, answering those that may come at any time; returns the
   // others (and timeouts and the end of the connection) to the flow.
-  Wire::Got Next(Bytes& m, int ms) {
+  Wire::Got Read(Bytes& m, int ms) {
     QElapsedTimer t;
     t.start();
     for (;;) {
@@ -144,16 +160,14 @@ class Table {
     }
   }
 
-  // Lets the client's pause run out: nothing is sent meanwhile; what it sends is checked.
+  // Lets the client's pause (or a person's eye) catch up: nothing is sent meanwhile. The client may
+  // well send then (its emptied seat's message, its play, a pass): what came is taken when the pause
+  // ends, the flow's messages held in order for the steps that check them.
   void Pause(int ms) {
-    QElapsedTimer t;
-    t.start();
+    if (!ok_ || left_ || ms <= 0) return;
+    QThread::msleep(static_cast<unsigned long>(ms));
     Bytes m;
-    while (ok_ && !left_ && t.elapsed() < ms) {
-      Wire::Got g = Next(m, static_cast<int>(ms - t.elapsed()));
-      if (g == Wire::Got::Message) Unexpected(m);
-      if (g != Wire::Got::Message) break;
-    }
+    while (!left_ && Read(m, 0) == Wire::Got::Message) held_.push_back(m);
   }
 
   bool WaitReady(int game) {
@@ -171,7 +185,12 @@ class Table {
       return false;
     }
     io_.Send(game == 1 ? Msg({112, 0}, me_) : m);
-    return true;
+    if (gm_.handsAfterUser)
+      for (int chair = 1; chair < 4 && ok_ && !left_; ++chair) {
+        Pause(gm_.paceMs);
+        io_.Send(game == 1 ? Msg({112, 0}, Name(chair)) : GameReadyMsg(chair));
+      }
+    return ok_ && !left_;
   }
 
   void PlayGame(int game) {
@@ -276,6 +295,7 @@ class Table {
   bool ok_ = true;
   bool left_ = false;
   int started_ = 0;
+  std::deque<Bytes> held_;
   int games_ = 0;
   int relays_ = 0;
 };

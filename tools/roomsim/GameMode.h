@@ -15,6 +15,7 @@ struct GameModeOptions {
   int seatWaitMs = 3000;    // the client's seat is played for it after this long
   int paceMs = 0;           // pause after each ordinary relay (to follow a game by eye)
   bool autoReady = false;   // start without the client's hand up or ready
+  bool handsAfterUser = false;  // the simulated players raise their hands only after the client
   int spectate = -1;        // watch this chair's player instead of sitting
   bool seeChanges = false;  // spectating: the watched player allows and forbids the face-up hand
   bool notices = false;     // a notice box after each deal

@@ -140,6 +140,8 @@ int main(int argc, char** argv) {
     if (!seatWaitSet) gm.seatWaitMs = (gm.game.seconds + 5) * 1000;
     if (!paceSet) gm.paceMs = 700;
     gm.items = true;
+    // The table waits for the person: no countdown runs before they press the start button.
+    gm.handsAfterUser = true;
   }
   if (!scenarioPath.empty()) {
     std::ifstream f(scenarioPath, std::ios::binary);

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the client and starts it, with a valid launch, against a simulated room.
+# Arguments are passed to the room simulator (see build/tools/roomsim/kova-roomsim --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+if [ -z "${DISPLAY:-}" ]; then
+  echo "run.sh: no X display (DISPLAY is not set): run it in a desktop session, or without one: xvfb-run -a scripts/run.sh" >&2
+  exit 1
+fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)"
+# Only what runs here: the client, the skin it draws with, and the two simulated servers.
+cmake --build build -j "$(nproc)" -t kova-client kova-skin kova-roomsim kova-websim
 token=$(sed -n 's/^#define KOVA_LAUNCH_TOKEN "\(.*\)"$/\1/p' build/generated/buildconfig.h)
 # A simulated room on this machine: the client is seated with three other users.
 portfile=$(mktemp)
-build/tools/roomsim/kova-roomsim --demo --user player1 --port-file "$portfile" &
+build/tools/roomsim/kova-roomsim --demo --user player1 --port-file "$portfile" "$@" &
 sim=$!
-trap 'kill "$sim" 2>/dev/null || true; rm -f "$portfile"' EXIT
+# The advert and help pages at the client's default web host; without the port free, the panes stay blank.
+build/tools/websim/kova-websim --root tools/websim/pages --port 7180 >/dev/null &
+web=$!
+trap 'kill "$sim" "$web" 2>/dev/null || true; rm -f "$portfile"' EXIT
 for _ in $(seq 100); do [ -s "$portfile" ] && break; sleep 0.05; done
 build/stage/lobby/KOVA/kova-client "$token" 127.0.0.1 "$(cat "$portfile")" KOVA "新手_0\`高手_100" - - player1 0

@@ -2,7 +2,8 @@
 // by real pointer events at card and button positions computed from the table layout and the hand's
 // arrangement: the start, raising (a group by one click when following), plays by the button and by a
 // right click, passes, a refused play, the game's end and the next start. A second run with 2-second
-// turns leaves every turn to the client's clock until the escape limit ends it.
+// turns leaves every turn to the client's clock until the escape limit ends it. A third plays the paced
+// demo: the user starts each game, plays as the simulated players would and goes out first.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -368,6 +369,132 @@ TEST(TurnX, TwoSecondTurnsPlayTheLastCardThenPassUntilTheEscapeLimit) {
   ASSERT_GE(want.size(), 2u);
   EXPECT_EQ(want[0][7] != 254, true) << "the first turn leads";
   EXPECT_EQ(want[1][7], 254) << "the seed's second turn follows";
+}
+
+// The paced demo, as a person meets it: nobody is ready until the user presses the start button; then
+// the three raise their hands and the game starts. The user plays what a simulated player would (seed 6
+// with one deck: the user's seat goes out first), so the client's hand-empty messages and its plays
+// fall into the simulator's pauses; then the next game starts on the button the same way. The room's
+// verdict covers every message, and the client stays until it is closed.
+TEST(TurnX, PacedDemoTheUserGoesOutFirstThenTheNextGame) {
+  XSession x;
+  ASSERT_TRUE(x.Start(false)) << "no Xvfb";
+  const QString me = QString::fromUtf8("玩家一");
+  e2e::Sim sim;
+  ASSERT_TRUE(sim.StartFile(QString(), {"--demo", "--decks", "1", "--seed", "6", "--pace", "250", "--user", me}))
+      << sim.Output();
+  ASSERT_TRUE(x.StartClient(sim.port, me));
+  auto win = x.Window(1024, 736);
+  ASSERT_TRUE(win);
+  Player p{x, Table(win->second), {}};
+  auto fromClient = [&](const Bytes& b) {
+    int n = 0;
+    for (const Wired& w : ReadLog(sim.WireLog())) n += w.fromClient && w.bytes == b;
+    return n;
+  };
+  auto sent = [&](uint8_t code) {
+    int n = 0;
+    for (const Wired& w : ReadLog(sim.WireLog())) n += !w.fromClient && !w.bytes.empty() && w.bytes[0] == code;
+    return n;
+  };
+
+  for (int game = 1; game <= 2; ++game) {
+    // Nobody raises a hand before the user: no countdown, however long the user looks.
+    ASSERT_TRUE(WaitFor([&] { return sent(game == 1 ? 111 : 22) >= 1; }, 20000)) << sim.Output();
+    XSession::Sleep(2500);
+    EXPECT_EQ(sent(17), game - 1) << "a game started before the user pressed the start button";
+    EXPECT_EQ(game == 1 ? sent(112) : sent(18), 0) << "a simulated player got ready before the user";
+    p.Press(p.table.Start());
+    ASSERT_TRUE(WaitFor([&] { return fromClient(Bytes{19, 0}) == game; }, 20000)) << "no start after the hands";
+    EXPECT_EQ(game == 1 ? sent(112) : sent(18), 4) << "the user's hand and the three others'";
+    if (game == 1) x.Screen("demo-first-deal");
+    if (game == 2) break;
+
+    roomsim::GameConfig cfg;
+    cfg.decks = 1;
+    cfg.seed = 6;
+    cfg.seconds = 30;
+    cfg.limit = 5;
+    roomsim::GameEngine eng(cfg);
+    p.hand = eng.Hand(0);
+    ArrangeShouPaiByBomb(p.hand);
+    size_t seen = 0;
+    bool fresh = true;
+    int lastPhase = 1, lastBomb = 0, first = -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (!eng.Over() && clock.elapsed() < 100000) {
+      const std::vector<Wired> log = ReadLog(sim.WireLog());
+      for (; seen < log.size(); ++seen) {
+        const Bytes& m = log[seen].bytes;
+        if (log[seen].fromClient || m.size() < 8 || m[0] != 20) continue;
+        const PaiList cards = PaiList::FromCards(m.data() + 7, m[6]);
+        Bytes relay;
+        std::string why;
+        ASSERT_TRUE(eng.Play(m[5], cards, relay, why)) << why;
+        if (m[5] == 0 && cards[1] != 254) {
+          RemovePaiFromShouPai(p.hand, cards);
+          ArrangeShouPaiByBomb(p.hand);
+        }
+        if (first < 0)
+          for (int k = 0; k < 4; ++k)
+            if (eng.Place(k) == 1) first = k;
+        fresh = true;
+        lastPhase = m[3];
+        lastBomb = eng.LastBombKind();
+      }
+      if (!fresh || eng.Over() || eng.CurSeat() != 0 || p.hand.Empty()) {
+        fresh = false;
+        XSession::Sleep(100);
+        continue;
+      }
+      fresh = false;
+      XSession::Sleep((lastPhase == 1 ? 2300 : 300) + (lastBomb ? 700 : 0));
+      const int n = p.hand.Count(), phase = eng.Phase();
+      const PaiList play = eng.Choose();
+      if (play[1] == 254) {
+        p.Press(p.table.OutBut(1, 2));  // 不出
+        continue;
+      }
+      std::multiset<uint8_t> want(play.begin(), play.end());
+      if (phase == 1) {
+        std::vector<bool> used(n + 1, false);
+        for (uint8_t c : play)
+          for (int i = n; i >= 1; --i)
+            if (!used[i] && p.hand[i] == c) {
+              used[i] = true;
+              p.Press(p.table.Card(i, n));
+              break;
+            }
+      } else {
+        // Following: the one click whose group is the play.
+        udtMaxOutPai = eng.Top();
+        int chosen = -1;
+        for (int k = 1; k <= n && chosen < 0; ++k) {
+          auto [f, l] = SameRankRun(p.hand, k);
+          std::multiset<uint8_t> group;
+          for (int i : FollowGroupIndexes(k, f, l - f + 1, n)) group.insert(p.hand[i]);
+          if (group == want) chosen = k;
+        }
+        ASSERT_GE(chosen, 0) << "the seed's follow " << Hex(Bytes(play.begin(), play.end())).toStdString()
+                             << " is no one-click group: pick another seed";
+        p.Press(p.table.Card(chosen, n));
+      }
+      p.Press(p.table.OutBut(0, phase));
+    }
+    ASSERT_TRUE(eng.Over()) << "the game did not end in time\n" << sim.Output();
+    EXPECT_EQ(first, 0) << "the user's seat no longer goes out first with this seed: pick another";
+    EXPECT_GT(fromClient(Bytes{2, 0, 0}), 0);
+    ASSERT_TRUE(WaitFor([&] { return sent(22) == 1; }, 20000));
+    XSession::Sleep(1500);
+    x.Screen("demo-game-over");
+  }
+  // The second game runs; the client stays until it is closed.
+  EXPECT_EQ(x.Client().state(), QProcess::Running);
+  x.Client().terminate();
+  EXPECT_TRUE(x.Client().waitForFinished(10000));
+  EXPECT_EQ(sim.Finish(20000), 0) << sim.Output();
+  EXPECT_NE(sim.Output().find("all as expected"), std::string::npos) << sim.Output();
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ class Table {
     if (!ok_ || left_ || ms <= 0) return;
     QThread::msleep(static_cast<unsigned long>(ms));
     Bytes m;
-    while (!left_ && Read(m, 0) == Wire::Got::Message) held_.push_back(m);
+    // A millisecond, not 0: only a wait reads what already lies in the socket.
+    while (!left_ && Read(m, 1) == Wire::Got::Message) held_.push_back(m);
   }
 
   bool WaitReady(int game) {

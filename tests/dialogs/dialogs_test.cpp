@@ -460,8 +460,16 @@ TEST_F(DialogsTest, UserSetAnswers) {
          d.cmdUser[1].PerformClick();
        },
        "1\r\n1\r\n1\r\n1\r\n1\r\n", {Gbk("桌主`1", 113, 1)}},
+      {"first on without an own name", 0,
+       [](frmUserSet& d) {
+         strMyUserName.clear();
+         d.chkUser[0].SetValue(1);
+         d.cmdUser[1].PerformClick();
+       },
+       "1\r\n1\r\n1\r\n1\r\n1\r\n", {QByteArray("\x71\x01`1", 4)}},
   };
   for (const Case& c : cases) {
+    strMyUserName = "桌主";
     QFile::remove(QString::fromStdString(strAppPath) + "UserSet.ini");
     SetDefaultUserSet();
     bteAllowPangGuanSeePai = c.first;

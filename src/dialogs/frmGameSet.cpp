@@ -42,6 +42,8 @@ bool AllDigits(const std::string& s) {
   return true;
 }
 
+inline bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 std::vector<uint8_t> Build(const std::string& text, uint8_t b0, uint8_t b1) {
   std::vector<uint8_t> msg;
   BuildMsg(text, msg, 2, {b0, b1});
@@ -127,10 +129,13 @@ void frmGameSet::SetGameSetInputState() {
 bool frmGameSet::ParseGameSetInfo(const std::string& strAllGameSetInfo) {
   const std::vector<std::string> f = SplitFields(strAllGameSetInfo);
   if (f.size() != 6) return false;
+  // The server's values are shown as sent: the digit filter is for the user's input only.
+  blnFilling_ = true;
   txtUser[0].SetText(f[0]);
+  txtUser[1].SetText(f[3]);
+  blnFilling_ = false;
   lngDeskSizeMax = Number(f[1]);
   lngDeskSizeMin = Number(f[2]);
-  txtUser[1].SetText(f[3]);
   lngTaoPaoScoreMax = Number(f[4]);
   lngTaoPaoScoreMin = Number(f[5]);
   return true;
@@ -173,13 +178,34 @@ void frmGameSet::txtUser_KeyPress(int, int& KeyAscii) {
 }
 
 void frmGameSet::txtUser_Change(int Index) {
-  // Pasted, dropped or composed text never passed the key filter: only its digits stay.
-  const std::string t = txtUser[Index].Text();
-  if (AllDigits(t)) return;
-  std::string digits;
-  for (char c : t)
-    if (c >= '0' && c <= '9') digits += c;
-  txtUser[Index].SetText(digits);
+  if (Index < 0 || Index > 1) return;
+  const std::string now = txtUser[Index].Text();
+  std::string& before = strShown_[Index];
+  if (blnFilling_) {
+    before = now;
+    return;
+  }
+  // Pasted, dropped or composed text never passed the key filter: of what came in, only its digits
+  // stay; what the box held before (the server's text among it) is left as it was.
+  size_t head = 0;
+  while (head < before.size() && head < now.size() && before[head] == now[head]) ++head;
+  while (head > 0 && head < now.size() && Continuation(now[head])) --head;
+  size_t tail = 0;
+  while (tail < before.size() - head && tail < now.size() - head &&
+         before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
+    ++tail;
+  while (tail > 0 && Continuation(now[now.size() - tail])) --tail;
+  const std::string added = now.substr(head, now.size() - head - tail);
+  if (AllDigits(added)) {
+    before = now;
+    return;
+  }
+  std::string kept = now.substr(0, head);
+  for (char c : added)
+    if (c >= '0' && c <= '9') kept += c;
+  kept += now.substr(now.size() - tail);
+  before = kept;
+  txtUser[Index].SetText(kept);
 }
 
 bool frmGameSet::CheckGameSetInput() {

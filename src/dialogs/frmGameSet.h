@@ -49,6 +49,8 @@ class frmGameSet : public platform::Form {
   bool CheckGameSetInput();
   bool blnChecking_ = false;
   bool blnUnloaded_ = false;
+  bool blnFilling_ = false;     // the dialog itself puts the server's text in
+  std::string strShown_[2];     // each box's text after its last change
 };
 
 // The dialog's answers, as the dialog builds them; empty when there is no own name to put in.

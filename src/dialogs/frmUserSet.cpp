@@ -27,7 +27,6 @@ uint8_t* OptionByte(int i) {
 std::vector<uint8_t> BuildAllowSeePaiMsg(uint8_t bteAllow) {
   std::vector<uint8_t> msg;
   BuildMsg(strMyUserName + "`" + (bteAllow ? "1" : "0"), msg, 2, {113, 1});
-  if (strMyUserName.empty()) msg.clear();
   return msg;
 }
 

@@ -30,7 +30,7 @@ class frmUserSet : public platform::Form {
   uint8_t bteOldAllowPangGuanSeePai_ = 0;
 };
 
-// [113, 1] + own name + "`" + "0" or "1"; empty without an own name.
+// [113, 1] + own name + "`" + "0" or "1", the own name empty or not.
 std::vector<uint8_t> BuildAllowSeePaiMsg(uint8_t bteAllow);
 
 // Loads the dialog when none is loaded (a fresh one, filled from the options) and shows it without

@@ -1,6 +1,7 @@
 #include "mall/DaoJuData.h"
 
 #include <limits>
+#include <unordered_map>
 
 #include "mall/frmDaoJuMaket.h"
 #include "platform/Ini.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr uint8_t kDaoJuMsg = 133;
 constexpr uint8_t kDaoJuMsgBuy = 0;
 constexpr const char* kUnknownName = "未知名称";
+constexpr const char* kNotesFile = "Res/DaoJu/DaoJuInfo.ini";
 
 // Splits at every separator; empty fields count, an empty text has none.
 std::vector<std::string> Split(const std::string& s, char sep) {
@@ -39,15 +41,32 @@ int32_t NumberAt(const std::vector<std::string>& f, int64_t i) {
   return i >= 0 && i < static_cast<int64_t>(f.size()) ? DaoJuNumber(f[static_cast<size_t>(i)]) : 0;
 }
 
-// The first catalogue tab (1 on) holding the id, 0 when none does.
-int FindCatalogueTab(int32_t id, const DaoJuInfo** item) {
-  for (size_t t = 1; t < udtDaoJuType.size(); ++t)
-    for (size_t k = 1; k < udtDaoJuType[t].udtDaoJu.size(); ++k)
-      if (udtDaoJuType[t].udtDaoJu[k].lngID == id) {
-        if (item) *item = &udtDaoJuType[t].udtDaoJu[k];
-        return static_cast<int>(t);
-      }
-  return 0;
+// Where each id of the catalogue first stands, tabs 1 on in order and items in order within a tab.
+struct CatalogueIndex {
+  struct Place {
+    int tab;
+    const DaoJuInfo* item;
+  };
+  CatalogueIndex() {
+    for (size_t t = 1; t < udtDaoJuType.size(); ++t)
+      for (size_t k = 1; k < udtDaoJuType[t].udtDaoJu.size(); ++k)
+        first.try_emplace(udtDaoJuType[t].udtDaoJu[k].lngID, Place{static_cast<int>(t), &udtDaoJuType[t].udtDaoJu[k]});
+  }
+  // The tab (0 when none holds the id) and the item.
+  Place Find(int32_t id) const {
+    auto it = first.find(id);
+    return it == first.end() ? Place{0, nullptr} : it->second;
+  }
+  std::unordered_map<int32_t, Place> first;
+};
+
+std::string NoteSection(int32_t lngID) { return "DaoJuInfo_ID_" + std::to_string(lngID); }
+
+std::string CleanNote(std::string s) {
+  const size_t a = s.find_first_not_of(' ');
+  s = a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
+  std::erase(s, '\0');
+  return s;
 }
 
 void RepaintLoadedWindow() {
@@ -113,8 +132,20 @@ void SetDaoJuListInfo(const std::string& strInfo) {
     d.lngMemberNowPrice = NumberAt(f, k + 8);
     const int32_t use = NumberAt(f, k + 9);
     d.bteUseSelf = use >= 0 && use <= 255 ? static_cast<uint8_t>(use) : 0;
-    d.strDaoJuNote = GetDaoJuNote(strAppPath + "Res/DaoJu/DaoJuInfo.ini", d.lngID);
     udtDaoJuType[static_cast<size_t>(tab)].udtDaoJu.push_back(std::move(d));
+  }
+
+  // Every item's note, the file read once for the whole catalogue.
+  std::vector<std::string> sections;
+  for (size_t t = 1; t < udtDaoJuType.size(); ++t)
+    for (size_t k = 1; k < udtDaoJuType[t].udtDaoJu.size(); ++k)
+      sections.push_back(NoteSection(udtDaoJuType[t].udtDaoJu[k].lngID));
+  if (!sections.empty()) {
+    std::vector<std::string> notes = platform::IniReadStrings(strAppPath + kNotesFile, sections, "Note", "", 1024);
+    size_t n = 0;
+    for (size_t t = 1; t < udtDaoJuType.size(); ++t)
+      for (size_t k = 1; k < udtDaoJuType[t].udtDaoJu.size(); ++k)
+        udtDaoJuType[t].udtDaoJu[k].strDaoJuNote = CleanNote(std::move(notes[n++]));
   }
 
   // The owned items move to the tab where their id now stands, or to tab 1.
@@ -123,8 +154,9 @@ void SetDaoJuListInfo(const std::string& strInfo) {
     for (size_t j = 1; j < udtMyDaoJuType[t].udtMyDaoJu.size(); ++j) owned.push_back(udtMyDaoJuType[t].udtMyDaoJu[j]);
   udtMyDaoJuType.assign(static_cast<size_t>(tabs) + 1, MyDaoJuTypeList{});
   bteCurMeTypeIdx = 1;
+  const CatalogueIndex index;
   for (MyDaoJuInfo& m : owned) {
-    int tab = FindCatalogueTab(m.lngID, nullptr);
+    int tab = index.Find(m.lngID).tab;
     if (tab == 0) tab = 1;
     if (tab < static_cast<int>(udtMyDaoJuType.size())) udtMyDaoJuType[static_cast<size_t>(tab)].udtMyDaoJu.push_back(std::move(m));
   }
@@ -137,11 +169,12 @@ void SetMyDaoJuListInfo(const std::string& strInfo) {
   if (f.size() % 3 != 0) return;
   const size_t tabs = strDaoJuTypeName.size() - 1;
   udtMyDaoJuType.assign(tabs + 1, MyDaoJuTypeList{});
+  const CatalogueIndex index;
   for (size_t i = 0; i + 2 < f.size(); i += 3) {
     MyDaoJuInfo m;
     m.lngID = DaoJuNumber(f[i]);
-    const DaoJuInfo* item = nullptr;
-    int tab = FindCatalogueTab(m.lngID, &item);
+    const auto [found, item] = index.Find(m.lngID);
+    int tab = found;
     if (item) {
       m.strName = item->strName;
       m.bteUseSelf = item->bteUseSelf;
@@ -163,11 +196,7 @@ void SetMyDaoJuListInfo(const std::string& strInfo) {
 }
 
 std::string GetDaoJuNote(const std::string& strIniFile, int32_t lngID) {
-  std::string s = platform::IniReadString(strIniFile, "DaoJuInfo_ID_" + std::to_string(lngID), "Note", "", 1024);
-  const size_t a = s.find_first_not_of(' ');
-  s = a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
-  std::erase(s, '\0');
-  return s;
+  return CleanNote(platform::IniReadString(strIniFile, NoteSection(lngID), "Note", "", 1024));
 }
 
 bool ProcDaoJuListMsg(const std::vector<uint8_t>& bteMsg) {

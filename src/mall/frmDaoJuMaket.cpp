@@ -531,14 +531,16 @@ void frmDaoJuMaket::PaintSysBut(int index) {
 void frmDaoJuMaket::PaintMeBut(int index) {
   if (index < 0 || index > 1 || static_cast<size_t>(index) >= imgMeBut.size()) return;
   platform::ImageBox& b = *imgMeBut[static_cast<size_t>(index)];
-  // The hover pictures' names begin with a small m.
-  b.SetPicture(SkinPicture(TagValue(b.Tag) != 0 ? "move" + N(index) + "M.bmp" : "Move" + N(index) + ".bmp"));
+  // The hover pictures' names begin with a small m. A picture that does not load leaves the one shown.
+  const Picture pic = SkinPicture(TagValue(b.Tag) != 0 ? "move" + N(index) + "M.bmp" : "Move" + N(index) + ".bmp");
+  if (!pic.IsNull()) b.SetPicture(pic);
 }
 
 void frmDaoJuMaket::PaintBuyBut(int index) {
   if (index < 0 || index > 3 || static_cast<size_t>(index) >= imgBuyBut.size()) return;
   platform::ImageBox& b = *imgBuyBut[static_cast<size_t>(index)];
-  b.SetPicture(SkinPicture(TagValue(b.Tag) != 0 ? "BuyButM.bmp" : "BuyBut.bmp"));
+  const Picture pic = SkinPicture(TagValue(b.Tag) != 0 ? "BuyButM.bmp" : "BuyBut.bmp");
+  if (!pic.IsNull()) b.SetPicture(pic);
 }
 
 namespace {
@@ -618,7 +620,7 @@ void frmDaoJuMaket::ShowMyDaoJuList() {
     Picture pic = ItemPicture("MyDaoJu_" + N(m.lngID) + ".bmp");
     if (pic.IsNull()) pic = SkinPicture("MeNo.bmp");
     platform::ImageBox& slot = *imgMyDaoJu[static_cast<size_t>(i)];
-    slot.SetPicture(pic);
+    if (!pic.IsNull()) slot.SetPicture(pic);
     slot.SetToolTipText(MyDaoJuTip(m));
   }
 }

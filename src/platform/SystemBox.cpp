@@ -1,5 +1,6 @@
 #include "platform/SystemBox.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -12,6 +13,14 @@ namespace {
 SystemBoxHandler& Handler() {
   static SystemBoxHandler h;
   return h;
+}
+
+// The button texts a Chinese system gives its boxes, as the program's own boxes read.
+void ChineseButtons(QMessageBox& box) {
+  static const std::pair<QMessageBox::StandardButton, const char*> kTexts[] = {
+      {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是"}, {QMessageBox::No, "否"}};
+  for (const auto& [which, text] : kTexts)
+    if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(text));
 }
 }  // namespace
 
@@ -29,6 +38,7 @@ void ShowSystemBox(BoxIcon icon, const std::string& text, const std::string& tit
   QPointer<QMessageBox> box = new QMessageBox(qi, QString::fromStdString(title), QString::fromStdString(text),
                                               QMessageBox::Ok, parent);
   box->setTextFormat(Qt::PlainText);
+  ChineseButtons(*box);
   box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
   box->exec();
   // The owner may have gone while the box waited; the box then went with it.

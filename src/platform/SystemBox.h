@@ -1,6 +1,6 @@
 #pragma once
-// The system's own message box: an icon, one OK button, a text and a title, modal, with events still
-// running while it is open. Tests install a handler that answers instead of showing anything.
+// The system's own message box: an icon, one OK button (reading "确定"), a text and a title, modal,
+// with events still running while it is open. Tests install a handler that answers instead of showing anything.
 #include <functional>
 #include <string>
 #include <vector>

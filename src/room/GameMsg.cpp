@@ -37,6 +37,11 @@ std::deque<Bytes>& Held() {
 // Set while a held message goes back through the router, so it is not held again.
 bool releasing = false;
 
+// A game over ends the turns of its game; the count of games begun tells a game over whether another
+// game began while it waited.
+bool turnsEnded = false;
+uint64_t gamesBegun = 0;
+
 void DrainHeld() {
   while (!Held().empty() && OpenWaitCount() < kMaxNestedWaits) {
     Bytes m = std::move(Held().front());
@@ -109,6 +114,7 @@ void AllowSeePaiNotify(const Bytes& m) {
 }
 
 void GameStart(const Bytes& m) {
+  BeginGameTurns();
   SetGameRunning();
   StopUserClock();
   ResetGameData(true);
@@ -228,6 +234,8 @@ void Notice(const Bytes& m) {
 }
 
 void GameOver(const Bytes& m) {
+  turnsEnded = true;
+  const uint64_t game = gamesBegun;
   std::array<int32_t, 4> score{};
   StopUserClock();
   if (m.size() < 6) {
@@ -257,6 +265,8 @@ void GameOver(const Bytes& m) {
     PaintGameResult(score);
     if (blnPangGuan) GamePause(5000);
   }
+  // A game that began inside the box or the pause keeps its table.
+  if (gamesBegun != game) return;
   if (blnPangGuan) ResetGameData(true);
   StopClockAndResetStart();
   if (blnPangGuan) RoomPicGameBackPaint();
@@ -309,6 +319,7 @@ void RefreshTurnState() {
   switch (bteGameStatus) {
     case GameStatus::Lead:
     case GameStatus::Follow:
+      if (turnsEnded) break;  // the game is over, whatever phase its last relay left
       bteOptButState = {ButState::Normal, ButState::Normal};
       PaintUserOptBut(0);
       PaintUserOptBut(1);
@@ -329,6 +340,11 @@ void RefreshTurnState() {
     default:
       break;
   }
+}
+
+void BeginGameTurns() {
+  turnsEnded = false;
+  ++gamesBegun;
 }
 
 void SendHandEmpty() { Send({2, 0, bteViewChair}); }

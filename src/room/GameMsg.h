@@ -12,6 +12,8 @@ void ProcGameMsg(const std::vector<uint8_t>& bteMsg);
 // Option buttons, clock and the user's play buttons (or the hand-empty message) for the phase; the
 // start button while waiting.
 void RefreshTurnState();
+// A game begins (a start message, a running game's snapshot): after a game over no turn starts before.
+void BeginGameTurns();
 // [2, 0, bteViewChair]
 void SendHandEmpty();
 // The hands of a hand replacement [2, 0, a, a cards, b, b cards], in the order sent; false (nothing

@@ -211,6 +211,7 @@ void DoSnapshot(const Bytes& m) {
   ResetGameData(true);
   StopClockAndResetStart();
   if (!SetGameDataFromSnapshot(m)) return;
+  BeginGameTurns();
   RoomSetGamePaiLayout();
   ArrangeShouPaiByBomb(bteCurUserShouPai);
   if (bteSeeDuiJiaPai != 0) ArrangeShouPaiByBomb(bteDuiJiaShouPai);

@@ -81,6 +81,9 @@ void frmGameMain::picSplitter_Paint() { PaintVSplitter(); }
 
 void frmGameMain::picSplitter_MouseDown(int Button, int, int X, int Y) {
   if (blnBombPlaying) return;
+  // Another button pressed during a drag is no press of the splitter's: the drag goes on to its
+  // left release.
+  if (g_bandShown && picSplitter.Tag == "MOVE" && Button != platform::vbLeftButton) return;
   // A press while a band is still up (its release never came) starts afresh.
   TakeBandAway(*this);
   if (MidLo(*this) < Y && Y < MidHi(*this)) {

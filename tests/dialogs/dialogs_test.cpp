@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -218,10 +219,40 @@ TEST_F(DialogsTest, KeysAndPastedTextKeepOnlyDigits) {
     d.txtUser_KeyPress(1, k);
     EXPECT_EQ(k, key);
   }
-  d.txtUser[0].SetText("1`2a3");  // as a paste or a drop puts it there
-  EXPECT_EQ(d.txtUser[0].Text(), "123");
-  d.txtUser[1].SetText("四5");
-  EXPECT_EQ(d.txtUser[1].Text(), "5");
+  // A paste, a drop or a composed text goes in the way QLineEdit::insert puts it: of what comes in
+  // only the digits stay, and what the box held is left alone, the server's values as sent among it.
+  struct Case {
+    const char* settings;
+    int box;
+    int at;  // cursor before the insert; -1 replaces the whole text
+    const char* inserted;
+    const char* shown;  // as filled
+    const char* after;
+  } cases[] = {
+      {"10`100`1`50`500`0", 0, -1, "1`2a3", "10", "123"},
+      {"10`100`1`50`500`0", 1, -1, "四5", "50", "5"},
+      {"-5`100`-9`1.5`500`0", 0, 2, "x7", "-5", "-57"},
+      {"-5`100`-9`1.5`500`0", 1, 0, "a1", "1.5", "11.5"},
+      {"10 `100`1`+3`500`0", 0, 1, "-", "10 ", "10 "},
+      {"10 `100`1`+3`500`0", 1, 2, "9", "+3", "+39"},
+      {"大小`100`1`四`500`0", 0, 2, "五6", "大小", "大小6"},
+      {"大小`100`1`四`500`0", 1, 1, "四", "四", "四"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    ASSERT_TRUE(d.SetInitGameSetInfo(true, c.settings));
+    EXPECT_EQ(d.txtUser[c.box].Text(), c.shown) << "shown unchanged";
+    auto* line = qobject_cast<QLineEdit*>(d.txtUser[c.box].widget());
+    ASSERT_NE(line, nullptr);
+    if (c.at < 0) line->selectAll();
+    else line->setCursorPosition(c.at);
+    line->insert(QString::fromUtf8(c.inserted));
+    EXPECT_EQ(d.txtUser[c.box].Text(), c.after) << c.inserted;
+  }
+  // Left alone, the server's values go back as they came.
+  ASSERT_TRUE(d.SetInitGameSetInfo(true, "-5`100`-9`1.5`500`0"));
+  d.cmdUser[0].PerformClick();
+  EXPECT_EQ(Frames(), std::vector<QByteArray>{Gbk("桌主`-5`100`-9`1.5`500`0", 112, 0)});
 }
 
 TEST_F(DialogsTest, CheckWarnsAndKeepsTheCountdown) {
@@ -429,8 +460,16 @@ TEST_F(DialogsTest, UserSetAnswers) {
          d.cmdUser[1].PerformClick();
        },
        "1\r\n1\r\n1\r\n1\r\n1\r\n", {Gbk("桌主`1", 113, 1)}},
+      {"first on without an own name", 0,
+       [](frmUserSet& d) {
+         strMyUserName.clear();
+         d.chkUser[0].SetValue(1);
+         d.cmdUser[1].PerformClick();
+       },
+       "1\r\n1\r\n1\r\n1\r\n1\r\n", {QByteArray("\x71\x01`1", 4)}},
   };
   for (const Case& c : cases) {
+    strMyUserName = "桌主";
     QFile::remove(QString::fromStdString(strAppPath) + "UserSet.ini");
     SetDefaultUserSet();
     bteAllowPangGuanSeePai = c.first;

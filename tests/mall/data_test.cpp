@@ -1,6 +1,11 @@
 // The item data: catalogue and owned items from their texts, the notes from the INI file, the buy
 // request over a real connection.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
+#include <functional>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -54,6 +59,42 @@ TEST_F(Data, TwoTabCatalogueWithItsNote) {
   EXPECT_EQ(bteCurMeTypeIdx, 1);
   ASSERT_EQ(udtMyDaoJuType.size(), 3u);
   for (const auto& t : udtDaoJuType) EXPECT_EQ(t.lngFirstIdx, 1);
+}
+
+TEST_F(Data, EveryItemTakesItsNoteAndABadNotesFileGivesNone) {
+  QTemporaryDir app;
+  strAppPath = app.path().toStdString() + "/";
+  QDir().mkpath(app.filePath("Res/DaoJu"));
+  const std::string ini = strAppPath + "Res/DaoJu/DaoJuInfo.ini";
+  WriteFile(ini, Gbk("[DaoJuInfo_ID_3]\r\nNote=三\r\n[DaoJuInfo_ID_1]\r\nNote=一\r\n[DaoJuInfo_ID_1]\r\nNote=后一\r\n"));
+  // One id in two tabs, one without a section, the file's sections in another order than the items.
+  const std::string text = Catalogue({"a", "b"}, {{"1", "1", "x"}, {"2", "0", "y"}, {"3", "0", "z"}, {"1", "0", "w"}});
+  auto notes = [] {
+    std::vector<std::string> n;
+    for (int t = 1; t <= 2; ++t)
+      for (int k = 1; k <= udtDaoJuType[static_cast<size_t>(t)].Upper(); ++k)
+        n.push_back(udtDaoJuType[static_cast<size_t>(t)].udtDaoJu[static_cast<size_t>(k)].strDaoJuNote);
+    return n;
+  };
+  SetDaoJuListInfo(text);
+  EXPECT_EQ(notes(), (std::vector<std::string>{"", "三", "一", "一"}));
+
+  // A folder, a pipe nobody writes and an endless device in the file's place: no notes, and the
+  // catalogue is there all the same.
+  const std::vector<std::pair<const char*, std::function<bool()>>> bad = {
+      {"folder", [&] { return QDir().mkdir(QString::fromStdString(ini)); }},
+      {"fifo", [&] { return mkfifo(ini.c_str(), 0600) == 0; }},
+      {"link to /dev/zero", [&] { return symlink("/dev/zero", ini.c_str()) == 0; }},
+  };
+  for (const auto& [what, make] : bad) {
+    SCOPED_TRACE(what);
+    QFile::remove(QString::fromStdString(ini));
+    QDir().rmdir(QString::fromStdString(ini));
+    ASSERT_TRUE(make());
+    SetDaoJuListInfo(text);
+    EXPECT_EQ(TabIds(1), (std::vector<int32_t>{2, 3, 1}));
+    EXPECT_EQ(notes(), (std::vector<std::string>{"", "", "", ""}));
+  }
 }
 
 TEST_F(Data, OwnedItemsFindTheirTabNameAndDate) {

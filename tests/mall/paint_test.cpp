@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <functional>
+
 #include "mall_fixture.h"
 #include "platform/Picture.h"
 #include "shared/Codec.h"
@@ -251,6 +253,44 @@ TEST_F(Paint, CataloguePagePanelAndStrip) {
   f.imgMeBut[1]->Tag = "1";
   f.PaintMeBut(1);
   EXPECT_TRUE(SamePicture(f.imgMeBut[1]->GetPicture(), Lobby("move1M.bmp")));
+}
+
+// A picture file that is missing leaves its drawing step out: the control keeps what it showed.
+TEST_F(Paint, AMissingPictureLeavesWhatTheControlShows) {
+  QTemporaryDir lobby;
+  QDir().mkpath(lobby.filePath("DaoJuMaket"));
+  for (const QString& f : QDir(QString::fromStdString(Lobby(""))).entryList(QDir::Files))
+    QFile::copy(QString::fromStdString(Lobby(f.toStdString())), lobby.filePath("DaoJuMaket/" + f));
+  strLobbyPath = lobby.path().toStdString() + "/";
+  SetDaoJuListInfo(Catalogue({"a"}, {{"1", "0", "x"}}));
+  SetMyDaoJuListInfo("1:1:2012030208");
+  frmDaoJuMaket& f = Open();
+  struct Case {
+    const char* missing;
+    std::function<const Picture&()> act;
+    const char* shown;
+  } cases[] = {
+      {"move0M.bmp", [&]() -> const Picture& {
+         f.imgMeBut[0]->Tag = "1";
+         f.PaintMeBut(0);
+         return f.imgMeBut[0]->GetPicture();
+       }, "Move0.bmp"},
+      {"BuyButM.bmp", [&]() -> const Picture& {
+         f.imgBuyBut[2]->Tag = "1";
+         f.PaintBuyBut(2);
+         return f.imgBuyBut[2]->GetPicture();
+       }, "BuyBut.bmp"},
+      {"MeNo.bmp", [&]() -> const Picture& {
+         f.ShowMyDaoJuList();  // the owned item has no picture of its own
+         return f.imgMyDaoJu[0]->GetPicture();
+       }, "MyDaoJuBk.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing);
+    ASSERT_TRUE(QFile::remove(lobby.filePath(QString("DaoJuMaket/") + c.missing)));
+    EXPECT_TRUE(SamePicture(c.act(), Lobby(c.shown)));
+  }
+  EXPECT_EQ(f.imgMyDaoJu[0]->ToolTipText(), "x  剩1个  2012年3月2日8时到期 对别人使用") << "the tooltip still set";
 }
 
 TEST_F(Paint, BareWindowWithoutSkin) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/Ini.h"
 
@@ -55,6 +59,14 @@ TEST_F(IniFile, FindsSectionAndKeyWithoutRegardToCaseAndDecodesGbk) {
       {"DaoJuInfo_ID_12", "Not", "(none)"},
   };
   for (const Case& c : cases) EXPECT_EQ(IniReadString(path_, c.section, c.key, "(none)"), c.expected) << c.section << "/" << c.key;
+
+  // Many sections in one pass give what each gives alone, in the order asked, repeats included.
+  const std::vector<std::string> sections = {"DaoJuInfo_ID_13", "DaoJuInfo_ID_1", "daojuinfo_id_7", "DaoJuInfo_ID_12",
+                                             "DaoJuInfo_ID_7", "x]y", ""};
+  const std::vector<std::string> want = {"last line without end", "(none)", "first", "说明道具", "first", "(none)",
+                                         "(none)"};
+  EXPECT_EQ(IniReadStrings(path_, sections, "Note", "(none)"), want);
+  EXPECT_TRUE(IniReadStrings(path_, {}, "Note", "").empty());
 }
 
 TEST_F(IniFile, FirstSectionAndKeyOfANameWin) {
@@ -77,6 +89,38 @@ TEST_F(IniFile, KeepsAtMostBufferSizeLessOneBytesWithoutHalfACharacter) {
   std::string longValue(3000, 'n');
   Write("[S]\nNote=" + longValue + "\n");
   EXPECT_EQ(IniReadString(path_, "S", "Note", "").size(), 1023u);
+
+  // Lines far longer than what is kept of them: blanks and quotes are still judged on the whole line.
+  const std::string blanks(1 << 20, ' ');
+  Write("[" + blanks + "S" + blanks + "]\n"
+        "quoted=\"" + longValue + "\"" + blanks + "\n"
+        "inner=a" + blanks + "b\n"
+        "spaced" + blanks + "=" + blanks + "v" + blanks + "\n"
+        "open=\"" + longValue + "\n"
+        "short=\"ab\"\n");
+  EXPECT_EQ(IniReadString(path_, "S", "quoted", ""), std::string(1023, 'n'));
+  EXPECT_EQ(IniReadString(path_, "S", "inner", ""), "a" + std::string(1022, ' '));
+  EXPECT_EQ(IniReadString(path_, "S", "spaced", ""), "v");
+  EXPECT_EQ(IniReadString(path_, "S", "open", ""), "\"" + std::string(1022, 'n'));
+  EXPECT_EQ(IniReadString(path_, "S", "short", "", 3), "ab");
+}
+
+TEST_F(IniFile, OnlyARegularFileIsReadAnythingElseIsMissing) {
+  Write("[S]\nk=v\n");
+  const std::string dir = tmp_.path().toStdString() + "/folder.ini";
+  const std::string fifo = tmp_.path().toStdString() + "/fifo.ini";
+  const std::string zero = tmp_.path().toStdString() + "/zero.ini";
+  const std::string link = tmp_.path().toStdString() + "/link.ini";
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // nobody ever writes it: a reader that waits would hang here
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  ASSERT_EQ(symlink(path_.c_str(), link.c_str()), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {dir, "def"}, {fifo, "def"}, {zero, "def"}, {"/dev/null", "def"}, {link, "v"}, {path_, "v"}};
+  for (const auto& [file, want] : cases) {
+    EXPECT_EQ(IniReadString(file, "S", "k", "def"), want) << file;
+    EXPECT_EQ(IniReadStrings(file, {"S", "T"}, "k", "def"), (std::vector<std::string>{want, "def"})) << file;
+  }
 }
 
 TEST_F(IniFile, InvalidGbkReadsEmptyAndAMissingFileGivesTheDefault) {

@@ -502,13 +502,18 @@ TEST(PlatformTest, SystemBoxesAndBrowserAreAnswerable) {
     EXPECT_EQ(rec.calls[1].owner, &owner);
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible() && w->inherits("QMessageBox"));
   }
-  // A real box (no recorder) is modal and ends with its OK button.
-  QTimer::singleShot(20, qApp, [] {
+  // A real box (no recorder) is modal and ends with its OK button, which reads as a Chinese system's.
+  QStringList buttons;
+  QTimer::singleShot(20, qApp, [&buttons] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->inherits("QMessageBox") && w->isVisible())
-        for (auto* b : w->findChildren<QPushButton*>()) b->click();
+        for (auto* b : w->findChildren<QPushButton*>()) {
+          buttons << b->text();
+          b->click();
+        }
   });
   ShowSystemBox(BoxIcon::Information, "plain <b>text</b>", "t");
+  EXPECT_EQ(buttons, QStringList{QString::fromUtf8("确定")});
 
   std::vector<std::string> opened;
   auto old = SetOpenUrlHandler([&](const std::string& u) {

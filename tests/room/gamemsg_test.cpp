@@ -314,6 +314,97 @@ TEST_F(GameMsg, GameOverReadsAsFarAsItGoes) {
   EXPECT_EQ(lngTeamScore, (std::array<int32_t, 2>{7, 8}));
 }
 
+// A game over ends the turn of its game: whatever phase the last relay left, no clock and no play
+// buttons come back, on the user's seat nothing is played or sent, until the next start message.
+TEST_F(GameMsg, GameOverEndsTheTurnUntilTheNextStart) {
+  Connect();
+  Sent();  // the login
+  const Bytes over = {22, 0, 0, 0, 0, 10, 0, 0, 0, 20};
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  } cases[] = {
+      {"a notice", [&] {
+         ProcGameMsg(Relay(0, 2, 0, 3, {40}));
+         ProcGameMsg(over);
+         ProcGameMsg(Msg({21}, "注意"));
+       }},
+      {"a hand replacement", [&] {
+         ProcGameMsg(Relay(0, 2, 0, 3, {40}));
+         ProcGameMsg(over);
+         ProcGameMsg(Bytes{2, 0, 2, 9, 8, 0});
+       }},
+      {"an emptied hand's notice", [&] {
+         ProcGameMsg(Relay(0, 2, 0, 3, {40}));
+         ProcGameMsg(over);
+         bteCurUserShouPai.Clear();
+         ProcGameMsg(Msg({21}, "注意"));
+       }},
+      {"the end of a round-end relay's pause", [&] {
+         onPause = [&](int32_t ms) {
+           if (ms == 2000) ProcGameMsg(over);
+         };
+         ProcGameMsg(Relay(0, 1, 0, 3, {40}));
+         onPause = nullptr;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    StartGame(1, 1);
+    ProcGameMsg(Deal(false));
+    Sent();  // the game start and the answer to it
+    c.run();
+    EXPECT_FALSE(w->YuClock.Running());
+    EXPECT_EQ(bteOutButState[0], ButState::Hidden);
+    w->YuClock_TimeOut();  // a time-out now would find no turn either
+    EXPECT_EQ(Sent(), std::vector<Bytes>{});
+  }
+  // The next game's turns run again.
+  StartGame(1, 0);
+  ProcGameMsg(Deal(false));
+  EXPECT_TRUE(w->YuClock.Running());
+  EXPECT_NE(bteOutButState[0], ButState::Hidden);
+}
+
+// A game that begins while a game over waits (a spectator's pause, the box of a short game over) is
+// kept: the reset and repaint that follow the wait belong to the finished game only.
+TEST_F(GameMsg, AGameBegunWhileTheGameOverWaitsIsKept) {
+  const Bytes start = {17, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 1, 1, 20, 1};
+  const Bytes full = {22, 0, 0, 0, 0, 10, 0, 0, 0, 20, 0, 0, 0, 0};
+  for (bool spectator : {true, false}) {
+    SCOPED_TRACE(spectator ? "spectator, 5-second pause" : "player, the game-over box");
+    Fresh(spectator ? "丙" : "me");
+    StartGame(1, 0);
+    ProcGameMsg(Deal(false));
+    bool begun = false;
+    auto beginNext = [&] {
+      if (begun) return;
+      begun = true;
+      ProcGameMsg(start);
+      ProcGameMsg(Deal(false));
+    };
+    onPause = [&](int32_t ms) {
+      if (ms == 5000) beginNext();
+    };
+    holdBoxes = [&] {
+      beginNext();
+      return true;
+    };
+    ProcGameMsg(spectator ? full : Bytes{22, 0, 0, 0, 0});
+    onPause = nullptr;
+    holdBoxes = nullptr;
+    ASSERT_TRUE(begun);
+    EXPECT_FALSE(blnGameDataReset);
+    EXPECT_EQ(bteGameRunning, 1);
+    EXPECT_EQ(bteGameStatus, GameStatus::Lead);
+    EXPECT_EQ(bteCurUserShouPai.Count(), 13);
+    for (const PlayerInfo& p : udtSeat) EXPECT_EQ(p.bteShouPaiNum, 13);
+    EXPECT_TRUE(w->YuClock.Running()) << "the new game's clock";
+    EXPECT_FALSE(blnCanStart) << "no start button during the new game";
+  }
+}
+
 TEST_F(GameMsg, NoticesRemovalAndItemBoxes) {
   w->Show();
   StartGame(1, 0);

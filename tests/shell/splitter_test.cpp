@@ -72,6 +72,28 @@ TEST_F(SplitterTest, DragsAreClampedAndOthersDoNothing) {
   Drag(f, 100, 0);
   EXPECT_EQ(lngSplitX, 924);
 
+  // Another button pressed and released during a drag, in the middle band or elsewhere, changes
+  // nothing: the drag goes on and the left release drops it.
+  for (int button : {platform::vbRightButton, platform::vbMiddleButton}) {
+    for (int y : {100, 348}) {
+      f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 100);
+      f.picSplitter_MouseMove(platform::vbLeftButton, 0, 6 - 50, 100);
+      f.picSplitter_MouseDown(button, 0, 6 - 50, y);
+      EXPECT_TRUE(SplitterDragBarShown()) << button << " at " << y;
+      EXPECT_EQ(bteSplitFolded, 0);
+      f.picSplitter_MouseUp(button, 0, 6 - 50, y);
+      EXPECT_EQ(lngSplitX, 924) << "not dropped by the other button";
+      f.picSplitter_MouseMove(platform::vbLeftButton | button, 0, 6 - 100, 100);
+      EXPECT_EQ(ptSplitOld.x, 824);
+      f.picSplitter_MouseUp(platform::vbLeftButton, 0, 6 - 100, 100);
+      EXPECT_FALSE(SplitterDragBarShown());
+      EXPECT_EQ(platform::ScreenXorRectCount(), 0);
+      EXPECT_EQ(lngSplitX, 824) << button << " at " << y;
+      Drag(f, 100, 100);
+      ASSERT_EQ(lngSplitX, 924);
+    }
+  }
+
   // A right press elsewhere, and anything during a bomb animation, does nothing.
   f.picSplitter_MouseDown(platform::vbRightButton, 0, 6, 100);
   EXPECT_FALSE(SplitterDragBarShown());

@@ -132,13 +132,14 @@ TEST_P(RealX, FrameDragsButtonsAndSplitters) {
   EXPECT_EQ(Px(shot, r.g, 860, 75), header);
 
   // The vertical splitter dragged by -100: the band mid-drag, then the splitter's skin from 743 and the
-  // list's header from 757.
+  // list's header from 757. A right click during the drag changes nothing: the left release drops it.
   const QImage before = shot;
   x.Drag(849, 100, 749, 100, [&] {
     QImage mid = x.Screen(Shot("08-band-mid-drag"));
     for (int col = 743; col <= 752; ++col)
       EXPECT_EQ(Px(mid, r.g, col, 300), Px(before, r.g, col, 300) ^ 0xFFFFFF) << col;
     EXPECT_EQ(Px(mid, r.g, 753, 300), Px(before, r.g, 753, 300));
+    x.Run("xdotool", {"click", "3"});
   });
   shot = x.Screen(Shot("09-vertical-splitter-minus-100"));
   EXPECT_TRUE(splitterAt(shot, 743, 100));

@@ -49,6 +49,11 @@ void PaintUserOptBut(int32_t lngIdx) {
   RedrawCurUserPaiIn(lngOptButX, y, int64_t{lngOptButX} + kOptW - 1, y + kOptH - 1);
 }
 
+PaiRect OptButRect(int32_t lngIdx) {
+  if (lngIdx < 0 || lngIdx > 1 || bteOptButState[static_cast<size_t>(lngIdx)] == ButState::Hidden) return {0, 0, 0, 0};
+  return {lngOptButX, Clamp32(int64_t{lngOptButY} + kOptPitch * lngIdx), kOptW, kOptH};
+}
+
 void RepaintOptButsIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   for (int i = 0; i < 2; ++i) {
     const int64_t top = int64_t{lngOptButY} + kOptPitch * i;

@@ -202,6 +202,56 @@ TEST_P(TableX, FourDeckGameWithBacksShowsTheHandWholeAndTheFrameIntact) {
   std::printf("the game took %lld ms\n", static_cast<long long>(game.elapsed()));
 }
 
+// Whether the simulator's wire log has a line starting with `prefix` ("<-" what the client sent).
+bool Logged(const QString& log, const QString& prefix) {
+  QFile f(log);
+  return f.open(QIODevice::ReadOnly) && QString::fromLatin1(f.readAll()).contains("\n" + prefix);
+}
+
+TEST(TableX, APointerRestingWhereThePassButtonAppearsPassesAtTheFirstClick) {
+  XSession x;
+  ASSERT_TRUE(x.Start(false)) << "no Xvfb";
+  const QString me = QString::fromUtf8("玩家一");
+  e2e::Sim sim;
+  // Chair 1 leads, the others follow slowly: the user's turn comes as a follow, with both buttons.
+  ASSERT_TRUE(sim.StartFile(QString(), {"--game", "--games", "2", "--decks", "1", "--first", "1", "--pace", "1500",
+                                        "--seat-wait", "40000", "--seconds", "30", "--user", me}))
+      << sim.Output();
+  ASSERT_TRUE(x.StartClient(sim.port, me));
+  auto win = x.Window(1024, 736);
+  ASSERT_TRUE(win);
+  const QPoint origin(win->second.x + 5, win->second.y + 35);
+  SetGameBackLayoutFor(1024 * 4 / 5 + 24 - 6, 736 - 40, 1024);
+  bteShowPaiBack = 1;
+  SetGamePaiLayoutFor(1024 * 4 / 5 + 24 - 6, 736 - 40, 1024);
+  bteShowPaiBack = 0;
+  const QPoint start(origin.x() + ptSeatPic[ShowPos::Bottom].x + 198, origin.y() + ptSeatPic[ShowPos::Bottom].y + 17);
+  const QPoint pass(origin.x() + ptOutPai[ShowPos::Bottom].x - 65 + 69 + 30,
+                    origin.y() + ptOutPai[ShowPos::Bottom].y + (lngPaiHeight - 28) / 2 + 14);
+  auto dealt = [&] { return !Follow(Sent(sim.WireLog())).hands.empty(); };
+  QElapsedTimer t;
+  for (t.start(); t.elapsed() < 30000 && !dealt();) {
+    x.Click(start.x(), start.y());
+    QElapsedTimer w;
+    for (w.start(); w.elapsed() < 2000 && !dealt();) XSession::Sleep(50);
+  }
+  ASSERT_TRUE(dealt()) << "no deal after the start button";
+  // The pointer rests where the pass button will appear, before the user's turn comes.
+  x.MoveTo(pass.x(), pass.y());
+  ASSERT_FALSE(Logged(sim.WireLog(), "-> 14 00 00 02")) << "the turn came before the pointer rested";
+  for (t.restart(); t.elapsed() < 30000 && !Logged(sim.WireLog(), "-> 14 00 00 02");) XSession::Sleep(50);
+  ASSERT_TRUE(Logged(sim.WireLog(), "-> 14 00 00 02")) << "the user's turn never came";
+  // Once the buttons show under the pointer, one click without a move passes.
+  for (t.restart(); t.elapsed() < 10000; XSession::Sleep(100)) {
+    const QImage shot = x.Screen();
+    if ((shot.pixel(pass) & 0xFFFFFF) != kTableColour) break;
+  }
+  x.Screen("table-pass-button-under-pointer");
+  x.Run("xdotool", {"click", "1"});
+  for (t.restart(); t.elapsed() < 20000 && !Logged(sim.WireLog(), "<- 14 00 00 00 00 00 01 fe");) XSession::Sleep(50);
+  EXPECT_TRUE(Logged(sim.WireLog(), "<- 14 00 00 00 00 00 01 fe")) << "the click on the pass button sent nothing";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, TableX, ::testing::Values(Size{1024, 768}, Size{1280, 800}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 

@@ -128,13 +128,17 @@ class TableX : public ::testing::TestWithParam<Size> {
       const Game after = Follow(Sent(log));
       for (int k = std::max(0, before.Relays() - 5); k <= after.Relays(); ++k)
         if (HandWrong(shot, after.hands[static_cast<size_t>(k)]) == 0) {
-          x.Screen(name);
-          shot.save(XSession::ShotsDir() + "/" + name + ".png");
+          Save(shot, name);
           return true;
         }
     }
-    if (!shot.isNull()) shot.save(XSession::ShotsDir() + "/" + name + "-failed.png");
+    if (!shot.isNull()) Save(shot, name + "-failed");
     return false;
+  }
+
+  static void Save(const QImage& shot, const QString& name) {
+    QDir().mkpath(XSession::ShotsDir());
+    shot.save(XSession::ShotsDir() + "/" + name + ".png");
   }
 
   int tableW = 0, tableH = 0;
@@ -184,8 +188,6 @@ TEST_P(TableX, FourDeckGameWithBacksShowsTheHandWholeAndTheFrameIntact) {
   ASSERT_TRUE(dealt()) << "no deal after the start button; the simulator sent " << Sent(sim.WireLog()).size()
                        << " messages";
   QImage shot;
-  QElapsedTimer game;
-  game.start();
   ASSERT_TRUE(ShotWhenWhole(x, sim.WireLog(), tag + "deal", [](const Game& g) { return g.Relays() <= 12; }, shot))
       << "the dealt hand never showed whole";
   EXPECT_EQ(Follow(Sent(sim.WireLog())).hands.front().Upper(), 54);
@@ -199,7 +201,6 @@ TEST_P(TableX, FourDeckGameWithBacksShowsTheHandWholeAndTheFrameIntact) {
   ASSERT_TRUE(ShotWhenWhole(x, sim.WireLog(), tag + "game-end", [](const Game& g) { return g.over; }, shot, 100000))
       << "the hand never showed whole at the game's end";
   EXPECT_EQ(FrameWrong(shot), 0) << "the frame at the game's end";
-  std::printf("the game took %lld ms\n", static_cast<long long>(game.elapsed()));
 }
 
 // Whether the simulator's wire log has a line starting with `prefix` ("<-" what the client sent).
@@ -221,6 +222,7 @@ TEST(TableX, APointerRestingWhereThePassButtonAppearsPassesAtTheFirstClick) {
   auto win = x.Window(1024, 736);
   ASSERT_TRUE(win);
   const QPoint origin(win->second.x + 5, win->second.y + 35);
+  // The simulator's game shows the other hands as backs: the backs layout places the buttons.
   SetGameBackLayoutFor(1024 * 4 / 5 + 24 - 6, 736 - 40, 1024);
   bteShowPaiBack = 1;
   SetGamePaiLayoutFor(1024 * 4 / 5 + 24 - 6, 736 - 40, 1024);

@@ -84,9 +84,27 @@ void PaintGameBack() {
 void ClearGameBackRect(int32_t x, int32_t y, int32_t width, int32_t height) {
   platform::Surface* t = Table();
   if (!t) return;
-  const int64_t x2 = int64_t{x} + width, y2 = int64_t{y} + height;
-  t->FillBox(x, y, static_cast<int>(std::clamp<int64_t>(x2, INT32_MIN, INT32_MAX)),
-             static_cast<int>(std::clamp<int64_t>(y2, INT32_MIN, INT32_MAX)), lngGameBackColor);
+  // Kept inside the golden frame: its edges, and its corners where they reach further in.
+  const int64_t W = t->Width(), H = t->Height();
+  const int64_t x1 = std::max<int64_t>(x, kFrameEdge), y1 = std::max<int64_t>(y, kFrameEdge);
+  const int64_t x2 = std::min<int64_t>(int64_t{x} + width, W - 1 - kFrameEdge);
+  const int64_t y2 = std::min<int64_t>(int64_t{y} + height, H - 1 - kFrameEdge);
+  auto fill = [&](int64_t ya, int64_t yb, int64_t xa, int64_t xb) {
+    if (ya > yb || xa > xb) return;
+    t->FillBox(static_cast<int>(xa), static_cast<int>(ya), static_cast<int>(xb), static_cast<int>(yb),
+               lngGameBackColor);
+  };
+  const int64_t cxa = std::max<int64_t>(x1, kFrameCornerW), cxb = std::min<int64_t>(x2, W - 1 - kFrameCornerW);
+  const int64_t topEnd = kFrameCornerH - 1, bottomStart = H - kFrameCornerH;
+  fill(y1, std::min(y2, topEnd), cxa, cxb);
+  fill(std::max(y1, topEnd + 1), std::min(y2, bottomStart - 1), x1, x2);
+  fill(std::max(y1, bottomStart), y2, cxa, cxb);
+}
+
+bool InTableFrame(int32_t x, int32_t y, int32_t W, int32_t H) {
+  if (x < kFrameEdge || y < kFrameEdge || x >= W - kFrameEdge || y >= H - kFrameEdge) return true;
+  const bool cornerRow = y < kFrameCornerH || y >= H - kFrameCornerH;
+  return cornerRow && (x < kFrameCornerW || x >= W - kFrameCornerW);
 }
 
 void PaintGameBackMidRect(int32_t x, int32_t y, int32_t width, int32_t height) {

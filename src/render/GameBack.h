@@ -16,7 +16,14 @@ extern bool blnTableDrawn;
 
 // Clears the table and draws the background.
 void PaintGameBack();
-// Fills (x, y)-(x + width, y + height), both corners included, with the table colour.
+// The golden frame's reach into the table: its edge strips, and its corner pieces.
+constexpr int32_t kFrameEdge = 8;
+constexpr int32_t kFrameCornerW = 19, kFrameCornerH = 18;
+// Whether a pixel of a W x H table belongs to the frame.
+bool InTableFrame(int32_t x, int32_t y, int32_t W, int32_t H);
+
+// Fills (x, y)-(x + width, y + height), both corners included, with the table colour; what of the box
+// lies on the frame keeps the frame.
 void ClearGameBackRect(int32_t x, int32_t y, int32_t width, int32_t height);
 // Redraws the part of the centre picture inside the box ClearGameBackRect with the same values fills.
 void PaintGameBackMidRect(int32_t x, int32_t y, int32_t width, int32_t height);

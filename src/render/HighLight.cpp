@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "render/PaiPaint.h"
 #include "render/RenderTools.h"
+#include "render/TableButtons.h"
 #include "render/TableLayout.h"
 #include "rules/GameData.h"
 
@@ -65,6 +67,26 @@ void PaintCurUserPaiHighLight(int32_t lngFirst, int32_t lngLast, bool blnHighLig
   if (!dib.DibGetPixel(f->picCurUserShouPaiBk.Canvas(), x, y, w, h, pixels)) return;
   if (blnHighLight) SetHighLightPixel(pixels, w, h);
   if (!dib.DibPutPixel(f->picGameBack.Canvas(), x, y, w, h, pixels, w, h, platform::SrcCopy)) return;
+  // The copy holds no option buttons: those the run's box reached are drawn again under its cards,
+  // which keep their tint.
+  RepaintOptButsIn(x, y, int64_t{x} + w - 1, int64_t{y} + h - 1);
+  if (blnHighLight) {
+    const platform::Surface& copy = f->picCurUserShouPaiBk.Canvas();
+    platform::Surface& table = f->picGameBack.Canvas();
+    for (int i = 0; i < 2; ++i) {
+      const PaiRect b = OptButRect(i);
+      const int64_t x1 = std::max<int64_t>(x, b.x), y1 = std::max<int64_t>(y, b.y);
+      const int64_t x2 = std::min<int64_t>(int64_t{x} + w - 1, int64_t{b.x} + b.w - 1);
+      const int64_t y2 = std::min<int64_t>(int64_t{y} + h - 1, int64_t{b.y} + b.h - 1);
+      for (int64_t py = y1; py <= y2; ++py)
+        for (int64_t px = x1; px <= x2; ++px) {
+          if (copy.Point(static_cast<int>(px), static_cast<int>(py)) == lngGameBackColor) continue;
+          const size_t k = (static_cast<size_t>(h - 1 - (py - y)) * w + static_cast<size_t>(px - x)) * 4;
+          if (k + 2 >= pixels.size()) continue;
+          table.PSet(static_cast<int>(px), static_cast<int>(py), platform::RGB(pixels[k + 2], pixels[k + 1], pixels[k]));
+        }
+    }
+  }
   f->picGameBack.Refresh();
 }
 

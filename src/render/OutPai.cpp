@@ -115,16 +115,19 @@ void PaintUserOutPai(uint8_t bteChair) {
   Restore(*t, kept);
 }
 
-void ClearUserOutPai(uint8_t bteChair) {
+namespace {
+
+// The box a chair's current play owns (cards and count text, or the marker): left, top, width,
+// height; false when it has none.
+bool PlayBox(uint8_t bteChair, int64_t& l, int64_t& t, int64_t& w, int64_t& h) {
   const int p = render::ScreenPosOf(bteChair);
-  if (p < 0) return;
+  if (p < 0) return false;
   const PaiList& play = udtSeat[bteChair].bteOutPai;
-  if (play.Empty()) return;
+  if (play.Empty()) return false;
   const int64_t n = play.Upper();
   const POINT a = ptOutPai[p];
   const int64_t X = a.x, Y = a.y, H = lngOutPaiHeight, W = lngOutPaiWidth;
   const int64_t RW = (n - 1) * lngOutPaiStepX + W;
-  int64_t l, t, w, h;
   if (IsPass(play)) {
     const Placement at = PlaceOf(p, n);
     l = at.passX, t = at.passY, w = kPassW, h = kPassH;
@@ -136,8 +139,23 @@ void ClearUserOutPai(uint8_t bteChair) {
       default: l = X - RW - 47, t = Y - H / 2, w = RW + 47, h = H; break;
     }
   }
+  return true;
+}
+
+}  // namespace
+
+void ClearUserOutPai(uint8_t bteChair) {
+  int64_t l = 0, t = 0, w = 0, h = 0;
+  if (!PlayBox(bteChair, l, t, w, h)) return;
   ClearGameBackRect(Clamp32(l), Clamp32(t), Clamp32(w - 1), Clamp32(h - 1));
   PaintGameBackMidRect(Clamp32(l), Clamp32(t), Clamp32(w), Clamp32(h));
+}
+
+void PaintUserOutPaiIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  for (uint8_t c = 0; c < 4; ++c) {
+    int64_t l = 0, t = 0, w = 0, h = 0;
+    if (PlayBox(c, l, t, w, h) && l <= x2 && x1 <= l + w - 1 && t <= y2 && y1 <= t + h - 1) PaintUserOutPai(c);
+  }
 }
 
 void PaintUserMingCi(uint8_t bteChair) {
@@ -154,6 +172,9 @@ void PaintUserMingCi(uint8_t bteChair) {
     case ShowPos::Left: y -= 70; break;
     default: x -= 10, y -= 70; break;
   }
+  // A badge that would cross the frame moves inward just enough.
+  x = std::max<int64_t>(std::min<int64_t>(x, int64_t{t->Width()} - kFrameEdge - 48), kFrameEdge);
+  y = std::max<int64_t>(std::min<int64_t>(y, int64_t{t->Height()} - kFrameEdge - 46), kFrameEdge);
   const platform::Picture pic = render::SkinPicture("Res/MingCi.bmp");
   if (!pic || !render::OnPlane(x) || !render::OnPlane(y)) return;
   t->PaintPicture(pic, static_cast<int>(x), static_cast<int>(y), 48, 46, (place - 1) * 48, 0, 48, 46);
@@ -172,18 +193,33 @@ void PaintUserLeftPai(uint8_t bteChair) {
     default: x -= 20, y += 70; break;
   }
   const TextState kept = Remember(*t);
-  // The box is smaller than its text; it is what the label owns.
-  ClearGameBackRect(Clamp32(x), Clamp32(y), 63, 13);
-  const uint8_t left = udtSeat[bteChair].bteShouPaiNum;
-  if (left <= 1) {
+  // The erase covers the text the label may hold, in the fonts it is printed in, at least the box the
+  // label owns; what it crossed of a column is drawn again over the new text.
+  auto label = [&] {
     t->ForeColor = platform::RGB(0, 180, 200);
     t->FontSize = 11;
     t->FontBold = false;
-    PrintAt(*t, x, y, "余牌:");
+  };
+  auto count = [&] {
     t->ForeColor = platform::RGB(250, 0, 200);
     t->FontSize = 13;
     t->FontBold = true;
+  };
+  label();
+  int64_t x2 = std::max<int64_t>(x + 63, x + t->TextWidth("余牌:") + 1);
+  int64_t y2 = std::max<int64_t>(y + 13, y + t->TextHeight("余牌:") - 1);
+  count();
+  x2 = std::max<int64_t>(x2, x + 40 + std::max(t->TextWidth("0"), t->TextWidth("1")) + 1);
+  y2 = std::max<int64_t>(y2, y - 3 + t->TextHeight("0") - 1);
+  const int64_t y1 = y - 3;
+  ClearGameBackRect(Clamp32(x), Clamp32(y1), Clamp32(x2 - x), Clamp32(y2 - y1));
+  const uint8_t left = udtSeat[bteChair].bteShouPaiNum;
+  if (left <= 1) {
+    label();
+    PrintAt(*t, x, y, "余牌:");
+    count();
     PrintAt(*t, x + 40, y - 3, std::to_string(left));
   }
   Restore(*t, kept);
+  RedrawSideColumnsIn(x, y1, x2, y2);
 }

@@ -12,3 +12,5 @@ void PaintBuChu(int32_t X, int32_t Y);
 void ClearUserOutPai(uint8_t bteChair);
 // Draws the chair's current play without erasing first.
 void PaintUserOutPai(uint8_t bteChair);
+// Draws again, without erasing, every current play whose box lies in (x1, y1)-(x2, y2).
+void PaintUserOutPaiIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2);

@@ -4,6 +4,7 @@
 
 #include "render/HighLight.h"
 #include "render/RenderTools.h"
+#include "render/TableButtons.h"
 #include "render/TableLayout.h"
 #include "rules/GameData.h"
 
@@ -39,16 +40,142 @@ void DrawCard(platform::Surface& s, const platform::Picture& mask, const platfor
   DrawMasked(s, mask, pic, x, y, 0, 0, lngPaiWidth, lngPaiHeight);
 }
 
-// A row of n backs from x at y (top), or a column from y at x (sides).
+// A row of n backs from x at y.
 void DrawBacks(platform::Surface& s, const platform::Picture& mask, const platform::Picture& back, int64_t x,
-               int64_t y, int64_t n, bool column) {
+               int64_t y, int64_t n) {
   for (int64_t i = 0; i < n; ++i) {
     DrawCard(s, mask, back, x, y);
-    (column ? y : x) += column ? lngPaiStepY : lngPaiStepX;
+    x += lngPaiStepX;
   }
 }
 
+// Rows a side column may use: below the top row's erase box, above the bottom hand's.
+int64_t RoomTop() { return int64_t{ptShouPai[ShowPos::Top].y} + lngPaiHeight + 2; }
+int64_t RoomBottom() { return int64_t{ptShouPai[ShowPos::Bottom].y} - 25; }
+int64_t Tall(int64_t k, int64_t step) { return (k - 1) * step + lngPaiHeight; }
+
+// The step of a column of backs: the layout's while the erase box of a full hand fits the room, else
+// the largest that fits, at least 1.
+int64_t BackStep(int64_t Y, int64_t full) {
+  int64_t t = lngPaiStepY;
+  for (; t > 1; --t) {
+    const int64_t h = Tall(full, t), top = Y - h / 2 - 1;
+    if (top >= RoomTop() && top + h + 2 <= RoomBottom()) break;
+  }
+  return std::max<int64_t>(t, 1);
+}
+
+// Where a side chair's cards lie; no cards when the chair shows none.
+SideColumn ColumnOf(int p, const PlayerInfo& seat) {
+  SideColumn c;
+  const POINT a = ptShouPai[p];
+  c.x = a.x;
+  const int shown = seat.bteShowPai.Upper();
+  if (shown >= 1) {
+    c.revealed = true;
+    c.count = shown;
+    c.step = lngPaiStepY + 5;
+    c.top = a.y - ColumnHeight(shown) / 2;
+    if (c.top >= RoomTop() && c.top + Tall(shown, c.step) - 1 <= RoomBottom()) return c;
+    for (c.step = lngPaiStepY + 4; c.step > 1; --c.step) {
+      c.top = a.y - Tall(shown, c.step) / 2;
+      if (c.top >= RoomTop() && c.top + Tall(shown, c.step) - 1 <= RoomBottom()) return c;
+    }
+    c.step = std::max<int64_t>(c.step, 1);
+    c.top = a.y - Tall(shown, c.step) / 2;
+    return c;
+  }
+  if (bteShowPaiBack == 0) return c;
+  const int64_t full = EraseCount(seat.bteShouPaiNum);
+  c.step = BackStep(a.y, full);
+  c.eraseTop = a.y - Tall(full, c.step) / 2 - 1;
+  c.eraseHeight = Tall(full, c.step) + 2;
+  c.count = seat.bteShouPaiNum;
+  c.top = a.y - Tall(c.count, c.step) / 2;
+  return c;
+}
+
+// The chair seated at a screen position, -1 for none.
+int ChairAt(int p) {
+  for (uint8_t c = 0; c < 4; ++c)
+    if (render::ScreenPosOf(c) == p) return c;
+  return -1;
+}
+
+// A side column's cards, drawn over what lies there.
+void DrawColumn(platform::Surface& t, const SideColumn& col, const PlayerInfo& seat, const platform::Picture& mask,
+                const platform::Picture& back) {
+  int64_t y = col.top;
+  for (int64_t i = 1; i <= col.count; ++i, y += col.step) {
+    if (!col.revealed) {
+      DrawCard(t, mask, back, col.x, y);
+      continue;
+    }
+    // The place of a face that does not load stays empty, its mask drawn.
+    const platform::Picture face = Face(strPaiPath, seat.bteShowPai[static_cast<int>(i)]);
+    if (render::OnPlane(y) && render::OnPlane(col.x)) {
+      t.PaintPicture(mask, static_cast<int>(col.x), static_cast<int>(y), lngPaiWidth, lngPaiHeight, 0, 0,
+                     lngPaiWidth, lngPaiHeight, platform::SrcAnd);
+      if (face) DrawMasked(t, {}, face, col.x, y, 0, 0, lngPaiWidth, lngPaiHeight);
+    }
+  }
+}
+
+bool Crosses(int64_t ax1, int64_t ay1, int64_t ax2, int64_t ay2, int64_t bx1, int64_t by1, int64_t bx2, int64_t by2) {
+  return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
+}
+
 }  // namespace
+
+SideColumn SideColumnOf(uint8_t bteChair) {
+  const int p = render::ScreenPosOf(bteChair);
+  if (p != ShowPos::Left && p != ShowPos::Right) return {};
+  return ColumnOf(p, udtSeat[bteChair]);
+}
+
+void RedrawSideColumnsIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  platform::Surface* t = render::TableSurface();
+  if (!t) return;
+  for (int p : {int{ShowPos::Left}, int{ShowPos::Right}}) {
+    const int chair = ChairAt(p);
+    if (chair < 0) continue;
+    const SideColumn col = ColumnOf(p, udtSeat[chair]);
+    if (col.count < 1) continue;
+    const int64_t bottom = col.top + Tall(col.count, col.step) - 1;
+    if (!Crosses(x1, y1, x2, y2, col.x, col.top, col.x + lngPaiWidth - 1, bottom)) continue;
+    const platform::Picture back = LoadIfExists(strPaiBackFile);
+    const platform::Picture mask = Mask();
+    if (!back || !mask) continue;
+    DrawColumn(*t, col, udtSeat[chair], mask, back);
+  }
+}
+
+void RedrawCurUserPaiIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  platform::Surface* t = render::TableSurface();
+  const int n = bteCurUserShouPai.Upper();
+  if (!t || n <= 0 || x1 > x2 || y1 > y2) return;
+  const platform::Picture mask = Mask();
+  if (!mask) return;
+  const platform::Picture back = bteShowPaiFace != 0 ? platform::Picture{} : LoadIfExists(strPaiBackFile);
+  if (bteShowPaiFace == 0 && !back) return;
+  const POINT a = ptShouPai[ShowPos::Bottom];
+  int64_t x = a.x - RowWidth(n) / 2;
+  for (int i = 1; i <= n; ++i) {
+    const bool up = i <= bteCurUserSelectPai.Upper() && bteCurUserSelectPai[i] != 0;
+    const int64_t y = up ? int64_t{a.y} - 24 : int64_t{a.y};
+    platform::Picture face;
+    if (bteShowPaiFace != 0) {
+      face = Face(strPaiPath, bteCurUserShouPai[i]);
+      if (!face) continue;
+    }
+    const int64_t cx1 = std::max(x, x1), cy1 = std::max(y, y1);
+    const int64_t cx2 = std::min(x + lngPaiWidth - 1, x2), cy2 = std::min(y + lngPaiHeight - 1, y2);
+    if (cx1 <= cx2 && cy1 <= cy2)
+      DrawMasked(*t, mask, bteShowPaiFace != 0 ? face : back, cx1, cy1, static_cast<int>(cx1 - x),
+                 static_cast<int>(cy1 - y), static_cast<int>(cx2 - cx1 + 1), static_cast<int>(cy2 - cy1 + 1));
+    x += lngPaiStepX;
+  }
+}
 
 uint8_t GetPaiPicNo(uint8_t bteCode) {
   if (bteCode > 53) return 255;
@@ -92,8 +219,11 @@ void PaintCurUserShouPai() {
   platform::Surface* c = render::HandCopySurface();
   if (!t || !c) return;
 
+  // The repaint drops the hovered run, and its count label with it.
+  if (frmGameMain* f = GameMainLoaded()) f->labSelectPaiNum.SetVisible(false);
   const PaiRect box = CurUserShouPaiBox();
   ClearGameBackRect(box.x, box.y, box.w, box.h);
+  RepaintOptButsIn(box.x, box.y, int64_t{box.x} + box.w, int64_t{box.y} + box.h);
   c->Cls();
   c->FillBox(box.x, box.y, Clamp32(int64_t{box.x} + box.w), Clamp32(int64_t{box.y} + box.h), lngGameBackColor);
 
@@ -146,7 +276,7 @@ void PaintDuiJiaShouPai() {
   } else {
     const platform::Picture back = LoadIfExists(strPaiBackFile);
     if (!back) return;
-    DrawBacks(*t, mask, back, x, a.y, n, false);
+    DrawBacks(*t, mask, back, x, a.y, n);
   }
 }
 
@@ -174,26 +304,13 @@ void PaintUserShouPai(uint8_t bteChair) {
     } else if (bteShowPaiBack != 0) {
       const int64_t wide = RowWidth(EraseCount(m));
       Erase(a.x - wide / 2 - 1, int64_t{a.y} - 1, wide + 2, int64_t{lngPaiHeight} + 2);
-      if (m >= 1) DrawBacks(*t, mask, back, a.x - RowWidth(m) / 2, a.y, m, false);
+      if (m >= 1) DrawBacks(*t, mask, back, a.x - RowWidth(m) / 2, a.y, m);
     }
     return;
   }
-  // Left and right: columns.
-  if (shown >= 1) {
-    int64_t y = a.y - ColumnHeight(shown) / 2;
-    for (int i = 1; i <= shown; ++i) {
-      // The place of a face that does not load stays empty, its mask drawn.
-      const platform::Picture face = Face(strPaiPath, seat.bteShowPai[i]);
-      if (render::OnPlane(y)) {
-        t->PaintPicture(mask, a.x, static_cast<int>(y), lngPaiWidth, lngPaiHeight, 0, 0, lngPaiWidth, lngPaiHeight,
-                        platform::SrcAnd);
-        if (face) DrawMasked(*t, {}, face, a.x, y, 0, 0, lngPaiWidth, lngPaiHeight);
-      }
-      y += lngPaiStepY + 5;
-    }
-  } else if (bteShowPaiBack != 0) {
-    const int64_t tall = ColumnHeight(EraseCount(m));
-    Erase(int64_t{a.x} - 1, a.y - tall / 2 - 1, int64_t{lngPaiWidth} + 2, tall + 2);
-    if (m >= 1) DrawBacks(*t, mask, back, a.x, a.y - ColumnHeight(m) / 2, m, true);
-  }
+  // Left and right: columns, fitted to the room between the top row and the bottom hand.
+  const SideColumn col = ColumnOf(p, seat);
+  if (!col.revealed && bteShowPaiBack == 0) return;
+  if (!col.revealed) Erase(int64_t{a.x} - 1, col.eraseTop, int64_t{lngPaiWidth} + 2, col.eraseHeight);
+  DrawColumn(*t, col, seat, mask, back);
 }

@@ -30,3 +30,16 @@ struct PaiRect {
   bool operator==(const PaiRect&) const = default;
 };
 PaiRect CurUserShouPaiBox();
+
+// A side seat's cards: column x, first card's top, step and count (0: nothing shown), whether they are
+// the hand revealed at game over, and for backs the erase box's top and height.
+struct SideColumn {
+  int64_t x = 0, top = 0, step = 0, count = 0;
+  bool revealed = false;
+  int64_t eraseTop = 0, eraseHeight = 0;
+};
+SideColumn SideColumnOf(uint8_t bteChair);
+// Draws again, without erasing, the side columns whose cards lie in the box (x1, y1)-(x2, y2).
+void RedrawSideColumnsIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+// Draws again on the table the parts of the bottom hand's cards inside the box (x1, y1)-(x2, y2).
+void RedrawCurUserPaiIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2);

@@ -4,6 +4,7 @@
 
 #include "render/PaiPaint.h"
 #include "render/RenderTools.h"
+#include "render/TableButtons.h"
 #include "render/TableLayout.h"
 #include "rules/GameData.h"
 
@@ -175,6 +176,11 @@ void PaintCurUserSelectPai(uint8_t bteIdx) {
   const POINT a = ptShouPai[ShowPos::Bottom];
   const std::vector<SelectPaiStep> steps =
       CurUserSelectPaiSteps(bteCurUserSelectPai, n, i, a.x, a.y, lngPaiWidth, lngPaiHeight, lngPaiStepX, lngPaiEdge);
+  // The option buttons an erase touched are drawn again once the strips are down.
+  auto buttons = [&] {
+    for (const SelectPaiStep& st : steps)
+      if (st.kind == SelectPaiStep::Erase) RepaintOptButsIn(st.x, st.y, st.x2, st.y2);
+  };
   for (const SelectPaiStep& st : steps) {
     if (st.kind == SelectPaiStep::Erase) {
       ClearGameBackRect(st.x, st.y, Clamp32(int64_t{st.x2} - st.x), Clamp32(int64_t{st.y2} - st.y));
@@ -182,8 +188,9 @@ void PaintCurUserSelectPai(uint8_t bteIdx) {
       continue;
     }
     const platform::Picture pic = face(st.card);
-    if (!pic) return;
+    if (!pic) return buttons();
     render::DrawMasked(*t, mask, pic, st.x, st.y, st.sx, st.sy, st.w, st.h);
     render::DrawMasked(*c, mask, pic, st.x, st.y, st.sx, st.sy, st.w, st.h);
   }
+  buttons();
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/Cursor.h"
+#include "render/OutPai.h"
+#include "render/PaiPaint.h"
 #include "render/RenderTools.h"
 #include "render/TableLayout.h"
 #include "rules/GameData.h"
@@ -42,6 +45,21 @@ void PaintUserOptBut(int32_t lngIdx) {
   const int64_t y = int64_t{lngOptButY} + kOptPitch * lngIdx;
   if (!render::OnPlane(lngOptButX) || !render::OnPlane(y)) return;
   t->PaintPicture(pic, lngOptButX, static_cast<int>(y), kOptW, kOptH, cell * kOptW, 0, kOptW, kOptH);
+  // The bottom hand lies over the buttons where a long row reaches them on a narrow table.
+  RedrawCurUserPaiIn(lngOptButX, y, int64_t{lngOptButX} + kOptW - 1, y + kOptH - 1);
+}
+
+PaiRect OptButRect(int32_t lngIdx) {
+  if (lngIdx < 0 || lngIdx > 1 || bteOptButState[static_cast<size_t>(lngIdx)] == ButState::Hidden) return {0, 0, 0, 0};
+  return {lngOptButX, Clamp32(int64_t{lngOptButY} + kOptPitch * lngIdx), kOptW, kOptH};
+}
+
+void RepaintOptButsIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  for (int i = 0; i < 2; ++i) {
+    const int64_t top = int64_t{lngOptButY} + kOptPitch * i;
+    if (x1 <= int64_t{lngOptButX} + kOptW - 1 && lngOptButX <= x2 && y1 <= top + kOptH - 1 && top <= y2)
+      PaintUserOptBut(i);
+  }
 }
 
 int32_t GetUserOptButIdx(int32_t x, int32_t y) {
@@ -85,18 +103,28 @@ void ShowUserOutBut(bool blnShow) {
   if (blnShow) {
     if (bteGameStatus == GameStatus::Lead) {
       bteOutButState[0] = ButState::Normal;
-      PaintUserOutBut(0);
     } else if (bteGameStatus == GameStatus::Follow) {
       bteOutButState = {ButState::Normal, ButState::Normal};
-      PaintUserOutBut(0);
-      PaintUserOutBut(1);
     }
+    // A pointer already resting on a button hovers it, as a move there would: a click then plays.
+    if (bteOutButState[0] != ButState::Hidden)
+      if (frmGameMain* f = GameMainLoaded(); f && f->picGameBack.Visible()) {
+        int px = 0, py = 0;
+        platform::GetCursorPos(px, py);
+        f->picGameBack.ScreenToClient(px, py);
+        const int32_t i = GetUserOutButIdx(px, py);
+        if (i >= 0) bteOutButState[static_cast<size_t>(i)] = ButState::Hover;
+      }
+    PaintUserOutBut(0);
+    PaintUserOutBut(1);
     return;
   }
-  // The strip of both buttons, 130 x 28 pixels.
+  // The strip of both buttons, 130 x 28 pixels; what it crossed is drawn again.
   const int32_t x = Clamp32(int64_t{ptOutPai[ShowPos::Bottom].x} - 65), y = Clamp32(OutRowTop());
   ClearGameBackRect(x, y, 129, 27);
   PaintGameBackMidRect(x, y, 129, 27);
+  PaintUserOutPaiIn(x, y, int64_t{x} + 129, int64_t{y} + 27);
+  RedrawSideColumnsIn(x, y, int64_t{x} + 129, int64_t{y} + 27);
 }
 
 void StopUserClock() {
@@ -146,9 +174,15 @@ void PaintUserClock(bool blnShow) {
   if (!render::OnPlane(x) || !render::OnPlane(y)) return;
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
   const int32_t numX = Clamp32(int64_t{lngTimeBarX} + 45), numY = Clamp32(int64_t{lngTimeBarY} + 15);
+  // The erases keep a column's cards whole.
+  auto repair = [&] {
+    RedrawSideColumnsIn(ix, iy, int64_t{ix} + kClockW, int64_t{iy} + kClockH);
+    RedrawSideColumnsIn(numX, numY, int64_t{numX} + 29, int64_t{numY} + 29);
+  };
   if (!blnShow) {
     ClearGameBackRect(ix, iy, kClockW, kClockH);
     ClearGameBackRect(numX, numY, 29, 29);
+    repair();
     return;
   }
   if (const platform::Picture clock = render::SkinPicture("Res/Clock.bmp")) {
@@ -165,4 +199,5 @@ void PaintUserClock(bool blnShow) {
   t.FontBold = false;
   t.FontSize = 9;
   t.FontName = "宋体";
+  repair();
 }

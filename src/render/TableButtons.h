@@ -10,6 +10,11 @@
 // Ticks of the time bar since the current turn began.
 extern int32_t lngClockTick;
 
+// Where an option button lies (x, y, width, height); empty while the buttons are hidden.
+struct PaiRect;
+PaiRect OptButRect(int32_t lngIdx);
+// Paints again the option buttons that lie in the box (x1, y1)-(x2, y2).
+void RepaintOptButsIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 // Option button under (x, y), bounds excluded; -1 while button 0 is hidden.
 int32_t GetUserOptButIdx(int32_t x, int32_t y);
 // Play button under (x, y) in the current phase's row, bounds excluded; -1 while button 0 is hidden.

@@ -147,7 +147,9 @@ TEST_F(Buttons, ClockAtEachSeatWithItsFrameAndTheSecondsLeft) {
       EXPECT_EQ(T().FontName, "宋体");
       EXPECT_FALSE(T().FontBold);
       PaintUserClock(false);
-      EXPECT_EQ(T().Point(p.x + 31, p.y + 38), kTable);
+      // The erase keeps off the table's frame (the bottom seat's clock box reaches its first row).
+      EXPECT_EQ(T().Point(p.x + 31, p.y + 38),
+                InTableFrame(p.x + 31, p.y + 38, T().Width(), T().Height()) ? kPaper : kTable);
       EXPECT_EQ(T().Point(p.x + 32, p.y + 39), kPaper);
       EXPECT_FALSE(AnyOf(kYellow, 60, 30, 30, 30));
     }

@@ -148,10 +148,14 @@ TEST_F(Hands, GameOverRevealsFacesAndSidesWithoutOneKeepTheirBacks) {
   for (int k = 0; k < 3; ++k)
     EXPECT_EQ(T().Point(left.x + 30, ly + 25 * k + 2), CardAt(GetPaiPicNo(static_cast<uint8_t>(40 + k)), 30, 2)) << k;
   EXPECT_EQ(T().Point(left.x + 30, ly + 50 + 90), kTable);
-  // Four backs down the right column, the column erased as for a whole dealt hand.
-  const int ry = right.y - (3 * 20 + 90) / 2;
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(T().Point(right.x + 7, ry + 20 * k + 3), CardAt(kBackPicture, 7, 3)) << k;
-  EXPECT_EQ(T().Point(right.x + 7, ry + 60 + 90), kTable);
+  // Four backs down the right column at the step that fits a whole dealt hand between the top row
+  // and the bottom hand (4 on this table), the column erased as for that hand.
+  const SideColumn col = SideColumnOf(3);
+  EXPECT_EQ(col.step, 4);
+  const int ry = right.y - (3 * 4 + 90) / 2;
+  EXPECT_EQ(col.top, ry);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(T().Point(right.x + 7, ry + 4 * k + 3), CardAt(kBackPicture, 7, 3)) << k;
+  EXPECT_EQ(T().Point(right.x + 7, ry + 12 + 90), kTable);
 }
 
 TEST_F(Hands, TopWithNothingSetAndMissingPiecesLeaveTheTableAlone) {

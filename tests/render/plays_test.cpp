@@ -139,8 +139,10 @@ TEST_F(Plays, BadgesByPlaceAndLabelsByCount) {
   Table();
   T().Clear(kPaper);
   const POINT seat[4] = {ptSeatPic[0], ptSeatPic[1], ptSeatPic[2], ptSeatPic[3]};
+  // The bottom badge would cross the frame: it moves up just enough to lie inside it.
   const POINT badge[4] = {{seat[0].x - 95, seat[0].y + 3}, {seat[1].x, seat[1].y - 70},
-                          {seat[2].x - 95, seat[2].y + 3}, {seat[3].x - 10, seat[3].y - 70}};
+                          {seat[2].x - 95, T().Height() - 8 - 46}, {seat[3].x - 10, seat[3].y - 70}};
+  ASSERT_GT(seat[2].y + 3, T().Height() - 8 - 46);
   for (int place = 0; place <= 4; ++place)
     for (uint8_t chair = 0; chair < 4; ++chair) {
       udtSeat[chair].bteMingCi = static_cast<uint8_t>(place);
@@ -160,7 +162,9 @@ TEST_F(Plays, BadgesByPlaceAndLabelsByCount) {
       PaintUserLeftPai(chair);
       const POINT o = label[chair];
       EXPECT_EQ(T().Point(o.x, o.y), left >= 2 ? kTable : T().Point(o.x, o.y));
-      EXPECT_EQ(T().Point(o.x + 63, o.y + 13), left >= 2 ? kTable : T().Point(o.x + 63, o.y + 13));
+      const bool frame = InTableFrame(o.x + 63, o.y + 13, T().Width(), T().Height());
+      EXPECT_EQ(T().Point(o.x + 63, o.y + 13), left >= 2 && !frame ? kTable : T().Point(o.x + 63, o.y + 13));
+      if (frame) EXPECT_EQ(T().Point(o.x + 63, o.y + 13), kPaper) << "the frame is not erased";
       EXPECT_EQ(T().Point(o.x + 64, o.y + 13), left >= 2 ? kPaper : T().Point(o.x + 64, o.y + 13));
       EXPECT_EQ(T().Point(o.x - 1, o.y), kPaper);
       EXPECT_EQ(AnyOf(RGB(0, 180, 200), o.x, o.y, 40, 14), left < 2) << "余牌:";

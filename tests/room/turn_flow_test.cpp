@@ -4,11 +4,13 @@
 // their handlers.
 #include <QLabel>
 
+#include "platform/Cursor.h"
 #include "platform/Sound.h"
 #include "platform/SystemBox.h"
 #include "render/HighLight.h"
 #include "render/PaiPaint.h"
 #include "render/SelectPai.h"
+#include "render/TableButtons.h"
 #include "room/TurnFlow.h"
 #include "rules/ArrangeByBomb.h"
 #include "turn_table.h"
@@ -136,6 +138,11 @@ TEST_F(TurnFlow, HoverTintsTheRunShowsItsSizeAndLeavingPutsBackTheCopy) {
   Move(Card(10));
   EXPECT_EQ(lngSelPaiFirst, 9);
   EXPECT_EQ(lab.Caption(), "2 张");
+
+  // A repaint of the hand (a play by right click, a new deal) ends the run and takes its label along.
+  PaintCurUserShouPai();
+  EXPECT_EQ(lngSelPaiFirst, -1);
+  EXPECT_FALSE(lab.Visible());
 }
 
 TEST_F(TurnFlow, ButtonHoverStatesAndTooltips) {
@@ -179,6 +186,18 @@ TEST_F(TurnFlow, ButtonHoverStatesAndTooltips) {
   bteGameStatus = GameStatus::None;
   Move(OutBut(0));
   EXPECT_EQ(bteOutButState, (A{1, 0}));
+
+  // Buttons shown under a pointer that rests there are hovered as a move there would have them.
+  for (int i : {0, 1}) {
+    bteGameStatus = GameStatus::Follow;
+    ShowUserOutBut(false);
+    platform::SetCursorPos(Table()->mapToGlobal(OutBut(i)).x(), Table()->mapToGlobal(OutBut(i)).y());
+    ShowUserOutBut(true);
+    EXPECT_EQ(bteOutButState, (i == 0 ? A{2, 1} : A{1, 2})) << i;
+  }
+  platform::SetCursorPos(Table()->mapToGlobal(Away()).x(), Table()->mapToGlobal(Away()).y());
+  ShowUserOutBut(true);
+  EXPECT_EQ(bteOutButState, (A{1, 1}));
 }
 
 TEST_F(TurnFlow, SortTwiceKeepsTheRaisedCardsAndAnEmptyHandEndsTheClick) {

@@ -1,8 +1,8 @@
 #pragma once
-// A real X display of its own for one test: Xvfb at 1024 x 768 on a display number it picks itself
-// (-displayfd), optionally with openbox as window manager, xdotool for input and screenshots read
-// back as images. The client runs from a copy of the staged program folder, so the options file it
-// writes stays with this test.
+// A real X display of its own for one test: Xvfb at 1024 x 768 (or a given size) on a display number
+// it picks itself (-displayfd), optionally with openbox as window manager, xdotool for input and
+// screenshots read back as images. The client runs from a copy of the staged program folder, so the
+// options file it writes stays with this test.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,8 +31,8 @@ class XSession {
   }
 
   // False when the display (or the manager) does not come up.
-  bool Start(bool withWm) {
-    xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+  bool Start(bool withWm, const QString& screen = "1024x768x24") {
+    xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     if (!xvfb_.waitForStarted(5000)) return false;
     QByteArray out;
     QElapsedTimer t;

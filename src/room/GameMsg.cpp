@@ -34,6 +34,19 @@ std::deque<Bytes>& Held() {
   return held;
 }
 
+// What the held messages take, their bookkeeping included.
+size_t heldBytes = 0;
+size_t HeldCost(const Bytes& m) { return m.size() + kHeldOverhead; }
+
+// Set while reading is paused for the held messages.
+bool readingPaused = false;
+
+void PauseReadingFor(bool on) {
+  if (readingPaused == on) return;
+  readingPaused = on;
+  RoomWindowPauseReading(on);
+}
+
 // Set while a held message goes back through the router, so it is not held again.
 bool releasing = false;
 
@@ -41,6 +54,8 @@ void DrainHeld() {
   while (!Held().empty() && OpenWaitCount() < kMaxNestedWaits) {
     Bytes m = std::move(Held().front());
     Held().pop_front();
+    heldBytes -= HeldCost(m);
+    if (heldBytes <= kHeldBound / 2) PauseReadingFor(false);
     releasing = true;
     RouteRoomServerMsg(m);
   }
@@ -278,11 +293,18 @@ bool HoldGameArrival(const std::vector<uint8_t>& bteMsg) {
   }
   if (OpenWaitCount() < kMaxNestedWaits && Held().empty()) return false;
   Held().push_back(bteMsg);
+  heldBytes += HeldCost(bteMsg);
+  if (heldBytes > kHeldBound) PauseReadingFor(true);
   return true;
 }
 
 size_t HeldArrivalCount() { return Held().size(); }
-void ClearHeldArrivals() { Held().clear(); }
+size_t HeldArrivalBytes() { return heldBytes; }
+void ClearHeldArrivals() {
+  Held().clear();
+  heldBytes = 0;
+  PauseReadingFor(false);
+}
 
 void ProcGameMsg(const std::vector<uint8_t>& bteMsg) {
   if (bteMsg.empty()) return;

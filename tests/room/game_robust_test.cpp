@@ -3,6 +3,7 @@
 // nesting bound over the real socket.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <random>
 
 #include "game_fixture.h"
@@ -161,9 +162,9 @@ TEST_F(GameRobust, HeldMessagesPastTheirBoundStopTheReadingUntilTheWaitsEnd) {
   };
   for (int i = 0; i < kMaxNestedWaits; ++i) PeerSend(Msg({21}, "通知 " + std::to_string(i)));
   // Behind the boxes: big messages nobody handles (code 94), each followed by a numbered server line.
-  constexpr int kLines = 1500;
+  constexpr int kLines = 12000;
   const Bytes filler = [] {
-    Bytes b(16 * 1024, 'x');
+    Bytes b(2 * 1024, 'x');
     b[0] = 94;
     return b;
   }();
@@ -171,6 +172,14 @@ TEST_F(GameRobust, HeldMessagesPastTheirBoundStopTheReadingUntilTheWaitsEnd) {
     PeerSend(filler);
     PeerSend(Msg({105, 0, 0}, "行 " + std::to_string(i)));
   }
+  // The held messages go on in slices too: the event loop runs while some still wait.
+  int turnsWhileDraining = 0;
+  QTimer turn;
+  turn.setInterval(0);
+  QObject::connect(&turn, &QTimer::timeout, [&] {
+    if (release && OpenWaitCount() < kMaxNestedWaits && HeldArrivalCount() > 0) ++turnsWhileDraining;
+  });
+  turn.start();
   QElapsedTimer t;
   t.start();
   const std::string lastLine = "行 " + std::to_string(kLines - 1);
@@ -186,10 +195,12 @@ TEST_F(GameRobust, HeldMessagesPastTheirBoundStopTheReadingUntilTheWaitsEnd) {
   EXPECT_GT(seen.held, kHeldBound);
   EXPECT_LE(seen.held, kHeldBound + filler.size() + kHeldOverhead);
   EXPECT_EQ(boxes.size(), static_cast<size_t>(kMaxNestedWaits));
+  EXPECT_GT(turnsWhileDraining, 0);
   EXPECT_FALSE(w->ZymSckClient.ReadingPaused());
   EXPECT_EQ(HeldArrivalCount(), 0u);
+  // The chat keeps its last 2000 lines.
   std::string want;
-  for (int i = 0; i < kLines; ++i) want += (i ? "\n行 " : "行 ") + std::to_string(i);
+  for (int i = kLines - 2000; i < kLines; ++i) want += (i > kLines - 2000 ? "\n行 " : "行 ") + std::to_string(i);
   EXPECT_EQ(w->ZymChat.HistoryText(), want);
 }
 

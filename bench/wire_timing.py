@@ -20,6 +20,7 @@ cases: chat (105 with a 1 MiB word), chat-blanks (the same with blanks), name (1
        ready notices behind them)
 """
 import os
+import select
 import socket
 import struct
 import subprocess
@@ -48,7 +49,10 @@ class Wire:
             left = deadline - time.monotonic()
             if left <= 0:
                 raise TimeoutError("no answer from the client")
-            self.conn.settimeout(left)
+            # select, not a socket time-out: the writer thread's send must block for as long as the
+            # client keeps its reading paused.
+            if not select.select([self.conn], [], [], left)[0]:
+                raise TimeoutError("no answer from the client")
             chunk = self.conn.recv(1 << 16)
             if not chunk:
                 raise ConnectionError("the client closed the connection")
@@ -133,6 +137,7 @@ def main():
         try:
             srv.settimeout(30)
             conn, _ = srv.accept()
+            conn.settimeout(None)
             conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             w = Wire(conn)
             w.read_msg(time.monotonic() + 30)  # the login

@@ -235,6 +235,8 @@ TEST_F(ListFixture, LeavesFromAnyPlaceKeepTheShownRowsTheNamesAndTheSelection) {
       want.erase(std::find(want.begin(), want.end(), name));
     }
     EXPECT_EQ(list.Names(), want);
+    // The view's rows follow once the event loop has run.
+    QCoreApplication::processEvents();
     QAbstractItemModel* m = list.table()->model();
     ASSERT_EQ(m->rowCount(), static_cast<int>(want.size()));
     for (int r = 0; r < m->rowCount(); ++r) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -22,14 +23,17 @@ class ZymListModel : public QAbstractTableModel {
  public:
   ZymListModel(FrmZymListGm* owner, QObject* parent) : QAbstractTableModel(parent), owner_(owner) {}
 
+  // The rows the view knows of: a removal reaches the view once per turn of the event loop, as
+  // the view's header redoes its bookkeeping of every row at each removal; meanwhile the rows past
+  // the list's end are blank.
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() || !owner_ ? 0 : owner_->rows_.Count();
+    return parent.isValid() || !owner_ ? 0 : viewRows_;
   }
   int columnCount(const QModelIndex& parent = QModelIndex()) const override {
     return parent.isValid() || !owner_ ? 0 : owner_->shown_;
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (!owner_ || !index.isValid() || index.row() >= owner_->rows_.Count()) return QVariant();
+    if (!owner_ || !index.isValid() || index.row() >= owner_->rows_.Count()) return QVariant();  // blank
     const std::string& row = owner_->rows_.At(index.row());
     if (role == Qt::DisplayRole) return QString::fromStdString(owner_->cellText(row, index.column()));
     if (role == Qt::FontRole && !owner_->myName_.empty() && owner_->rows_.KeyOf(row) == owner_->myName_) {
@@ -49,14 +53,38 @@ class ZymListModel : public QAbstractTableModel {
 
   void reset() {
     beginResetModel();
+    viewRows_ = owner_->rows_.Count();
     endResetModel();
   }
-  void inserted(int first, int last) {
-    beginInsertRows(QModelIndex(), first, last);
-    endInsertRows();
+  // Rows added at the end: those past the view's rows are inserted, the blank ones before filled.
+  void added(int first) {
+    const int count = owner_->rows_.Count();
+    if (first < viewRows_) changedRows(first, std::min(viewRows_, count) - 1);
+    if (count > viewRows_) {
+      beginInsertRows(QModelIndex(), viewRows_, count - 1);
+      viewRows_ = count;
+      endInsertRows();
+    }
   }
-  void removing(int row) { beginRemoveRows(QModelIndex(), row, row); }
-  void removed() { endRemoveRows(); }
+  // Rows from `first` on moved up by one.
+  void shifted(int first) {
+    const int last = std::min(viewRows_ - 1, owner_->rows_.Count());
+    if (first <= last) changedRows(first, last);
+    if (posted_) return;
+    posted_ = true;
+    QTimer::singleShot(0, this, [this] {
+      posted_ = false;
+      if (!owner_) return;
+      const int count = owner_->rows_.Count();
+      if (count >= viewRows_) return;
+      // A current cell on a blank row would move to a user's row and pick it.
+      if (QItemSelectionModel* sel = owner_->table() ? owner_->table()->selectionModel() : nullptr)
+        if (sel->currentIndex().isValid() && sel->currentIndex().row() >= count) sel->clearCurrentIndex();
+      beginRemoveRows(QModelIndex(), count, viewRows_ - 1);
+      viewRows_ = count;
+      endRemoveRows();
+    });
+  }
   void changedRow(int row) { changedRows(row, row); }
   void changedRows(int first, int last) {
     emit dataChanged(index(first, 0), index(last, std::max(0, owner_->shown_ - 1)));
@@ -67,6 +95,8 @@ class ZymListModel : public QAbstractTableModel {
   }
 
   FrmZymListGm* owner_;
+  int viewRows_ = 0;
+  bool posted_ = false;
 };
 
 class ZymListTable : public QTableView {
@@ -278,7 +308,7 @@ void FrmZymListGm::AddRow(const std::string& row) {
   if (r < 0) return;
   if (widget()) {
     if (added)
-      model_->inserted(r, r);
+      model_->added(r);
     else
       model_->changedRow(r);
   }
@@ -292,7 +322,7 @@ void FrmZymListGm::DelRow(const std::string& name) {
     rows_.Erase(name);
     return;
   }
-  // The table is told that its last row went and that the rows from r on changed: the same rows
+  // The table is told that the rows from r on changed, and loses its last rows later: the same rows
   // shown, but a view moves its per-row state for every row after a removed one, and a wave of
   // leaves from a big room would cost by the square of the room.
   int selected = -1;
@@ -300,13 +330,11 @@ void FrmZymListGm::DelRow(const std::string& name) {
     const QModelIndexList picked = sel->selectedRows();
     if (!picked.isEmpty()) selected = picked.front().row();
   }
-  const int last = rows_.Count() - 1;
-  model_->removing(last);
   rows_.Erase(name);
-  model_->removed();
-  if (r < last) model_->changedRows(r, last - 1);
+  model_->shifted(r);
   if (selected >= 0 && selected >= r && table_->selectionModel()) {
     table_->selectionModel()->clearSelection();
+    table_->selectionModel()->clearCurrentIndex();
     if (selected > r) table_->selectRow(selected - 1);
   }
 }
@@ -336,7 +364,7 @@ void FrmZymListGm::LoadAll(const std::string& text) {
     names.emplace_back(rows_.KeyAt(r));
   }
   if (widget()) {
-    if (rows_.Count() > before) model_->inserted(before, rows_.Count() - 1);
+    if (rows_.Count() > before) model_->added(before);
     if (replaced) model_->changedAll();
   }
   if (!names.empty()) changed(names);

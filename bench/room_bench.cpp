@@ -1,5 +1,5 @@
 // Hostile sizes through the router into the real main window: a chat line of one 1 MiB word, a
-// 1 MiB user list, and one user entering a room of 10,000.
+// 1 MiB user list, one user entering a room of 10,000 and one leaving a room of 50,000.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -112,3 +112,28 @@ void BM_OneEnterAtTenThousandUsers(benchmark::State& state) {
 BENCHMARK(BM_OneEnterAtTenThousandUsers)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseRealTime();
 
 }  // namespace
+
+// A user's leave from a room of 50,000: the list row, the chat's recipient choice and the notice.
+void BM_OneLeaveAtFiftyThousandUsers(benchmark::State& state) {
+  frmGameMain& f = Window();
+  Reset(f);
+  std::string rows;
+  for (int i = 0; i < 50000; ++i) {
+    if (!rows.empty()) rows += '\n';
+    rows += Row("玩家" + std::to_string(i), i < 4 ? "" : "玩家0", i < 4 ? i : 0);
+  }
+  RouteRoomServerMsg(Msg({130, 2}, rows));
+  Settle();
+  // Leaves from the front of the list, so every later row and name moves up.
+  int next = 4;
+  for (auto _ : state) {
+    const std::string name = "玩家" + std::to_string(next++);
+    const Bytes leave = Msg({110, 0}, name);
+    RouteRoomServerMsg(leave);
+    state.PauseTiming();
+    RouteRoomServerMsg(Msg({130, 4}, Row(name, "玩家1", 0)));
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = f.lstUser.RowCount();
+}
+BENCHMARK(BM_OneLeaveAtFiftyThousandUsers)->Unit(benchmark::kMicrosecond)->Iterations(2000)->UseRealTime();

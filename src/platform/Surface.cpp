@@ -363,9 +363,23 @@ void Surface::Print(const std::string& text) {
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setFont(f);
     p.setPen(QColor(ToQRgb(ForeColor)));
-    for (int i = 0; i < lines.size(); ++i)
+    // Laying out text costs by its length: what lies past the image's edges is not drawn at all, and
+    // of a very long line only as many characters as the width left could ever show.
+    const int room = std::max(0, d_->img.width() - CurrentX);
+    const qsizetype most = 4 * static_cast<qsizetype>(room) + 64;
+    for (int i = 0; i < lines.size(); ++i) {
+      const int top = CurrentY + i * fm.height();
+      if (top >= d_->img.height()) break;
+      if (top + fm.height() <= 0 || room == 0) continue;
       // Qt places the baseline; the caller gave the top edge.
-      p.drawText(CurrentX, CurrentY + i * fm.height() + fm.ascent(), lines[i]);
+      if (lines[i].size() > most) {
+        QString part = lines[i].left(most);
+        if (part.back().isHighSurrogate()) part.chop(1);
+        p.drawText(CurrentX, top + fm.ascent(), part);
+      } else {
+        p.drawText(CurrentX, top + fm.ascent(), lines[i]);
+      }
+    }
   }
   CurrentX = 0;
   CurrentY += static_cast<int>(lines.size()) * fm.height();

@@ -199,6 +199,8 @@ std::vector<std::string> WrapTextLines(const std::string& text) {
 void PrintWrapText(platform::Surface& target, int32_t x, int32_t y, const std::string& text) {
   const std::vector<std::string> lines = WrapTextLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
+    // A very long name runs off the table's bottom: the lines below it draw nothing.
+    if (y + 12 * static_cast<int64_t>(i) >= target.Height()) break;
     target.CurrentX = x;
     target.CurrentY = y + 12 * static_cast<int32_t>(i);
     target.ForeColor = kWhite;

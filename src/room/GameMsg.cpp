@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "mall/DaoJuData.h"
+#include "platform/EventLoop.h"
 #include "platform/SystemBox.h"
 #include "render/BombAnim.h"
 #include "render/GameBack.h"
@@ -34,6 +35,21 @@ std::deque<Bytes>& Held() {
   return held;
 }
 
+constexpr uint32_t kDrainSliceMs = 4;
+
+// What the held messages take, their bookkeeping included.
+size_t heldBytes = 0;
+size_t HeldCost(const Bytes& m) { return m.size() + kHeldOverhead; }
+
+// Set while reading is paused for the held messages.
+bool readingPaused = false;
+
+void PauseReadingFor(bool on) {
+  if (readingPaused == on) return;
+  readingPaused = on;
+  RoomWindowPauseReading(on);
+}
+
 // Set while a held message goes back through the router, so it is not held again.
 bool releasing = false;
 
@@ -42,10 +58,32 @@ bool releasing = false;
 bool turnsEnded = false;
 uint64_t gamesBegun = 0;
 
+void DrainHeld();
+
+// The rest of the held messages after the event loop has run once.
+bool drainPosted = false;
+void PostDrain() {
+  if (drainPosted) return;
+  drainPosted = true;
+  platform::PostTask([] {
+    drainPosted = false;
+    DrainHeld();
+  });
+}
+
+// Hands on held messages for a few milliseconds at a time, as the socket control does, so a wait
+// that closes over thousands of them does not freeze the window; later arrivals stay behind them.
 void DrainHeld() {
+  const uint32_t start = platform::TickCount();
   while (!Held().empty() && OpenWaitCount() < kMaxNestedWaits) {
+    if (platform::TickCount() - start >= kDrainSliceMs) {
+      PostDrain();
+      return;
+    }
     Bytes m = std::move(Held().front());
     Held().pop_front();
+    heldBytes -= HeldCost(m);
+    if (heldBytes <= kHeldBound / 2) PauseReadingFor(false);
     releasing = true;
     RouteRoomServerMsg(m);
   }
@@ -288,11 +326,18 @@ bool HoldGameArrival(const std::vector<uint8_t>& bteMsg) {
   }
   if (OpenWaitCount() < kMaxNestedWaits && Held().empty()) return false;
   Held().push_back(bteMsg);
+  heldBytes += HeldCost(bteMsg);
+  if (heldBytes > kHeldBound) PauseReadingFor(true);
   return true;
 }
 
 size_t HeldArrivalCount() { return Held().size(); }
-void ClearHeldArrivals() { Held().clear(); }
+size_t HeldArrivalBytes() { return heldBytes; }
+void ClearHeldArrivals() {
+  Held().clear();
+  heldBytes = 0;
+  PauseReadingFor(false);
+}
 
 void ProcGameMsg(const std::vector<uint8_t>& bteMsg) {
   if (bteMsg.empty()) return;

@@ -23,9 +23,14 @@ bool SetShouPaiFromMsg(const std::vector<uint8_t>& bteMsg);
 // At most this many waits (boxes, pauses, frames) are open one inside another while messages are
 // handled; further arrivals wait and are handled in order when a wait ends.
 constexpr int32_t kMaxNestedWaits = 32;
+// Held messages past this many bytes (each counted with kHeldOverhead more for its keeping) pause the
+// reading of the socket, so the server's sending waits; below half of it reading resumes.
+constexpr size_t kHeldBound = 4u << 20;
+constexpr size_t kHeldOverhead = 64;
 // True when the arriving message was held back for later (the router then does nothing more).
 bool HoldGameArrival(const std::vector<uint8_t>& bteMsg);
-// Messages held back now.
+// Messages held back now, and what they take.
 size_t HeldArrivalCount();
+size_t HeldArrivalBytes();
 // Drops whatever is held (room reset, tests).
 void ClearHeldArrivals();

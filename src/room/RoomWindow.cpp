@@ -111,3 +111,6 @@ void RoomWindowSend(const std::vector<uint8_t>& bteMsg) {
   if (frmGameMain* w = W())
     w->ZymSckClient.Send(bteMsg, 0, static_cast<int64_t>(bteMsg.size()) - 1);
 }
+void RoomWindowPauseReading(bool blnPause) {
+  if (frmGameMain* w = W()) w->ZymSckClient.PauseReading(blnPause);
+}

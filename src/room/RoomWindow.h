@@ -44,3 +44,5 @@ void RoomShowWaitNotice(const std::string& strNote);
 // ZymSckClient
 void RoomWindowConnect(const std::string& strHost, int32_t lngPort, int32_t lngTimeout);
 void RoomWindowSend(const std::vector<uint8_t>& bteMsg);
+// No message handed on and nothing more read while paused.
+void RoomWindowPauseReading(bool blnPause);

@@ -108,6 +108,13 @@ TEST_F(ChatFixture, ALongWordWrapsAnywhereAndKeepsEveryCharacter) {
     ASSERT_NE(b.layout(), nullptr);
     EXPECT_GT(b.layout()->lineCount(), 10) << "the word is wrapped to the pane's width";
   }
+  // A line of a mebibyte: the view shows its start, the history keeps all of it.
+  const std::string huge = "开头" + std::string(1 << 20, 'w') + "结尾";
+  chat.Notice(huge);
+  EXPECT_EQ(chat.HistoryText(), word + "\nx " + word + "中文\n" + huge);
+  const QString shown = chat.history()->document()->lastBlock().text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("开头wwww")));
+  EXPECT_LT(shown.size(), 10000);
 }
 
 TEST_F(ChatFixture, EmptyLineSendsNothing) {
@@ -143,4 +150,21 @@ TEST_F(ChatFixture, RecipientChoiceFollowsTheUserList) {
   chat.ClearUsers();
   EXPECT_EQ(chat.ToUserName(), "所有人");
   EXPECT_EQ(chat.recipients()->count(), 1);
+
+  // A big room, most of it leaving: the choice keeps the others in order and the recipient.
+  std::vector<std::string> kept;
+  for (int i = 0; i < 10000; ++i) chat.UserList("ADD", "n" + std::to_string(i));
+  chat.SetToUserName("n9995");
+  for (int i = 0; i < 10000; ++i) {
+    if (i % 5 == 0)
+      kept.push_back("n" + std::to_string(i));
+    else
+      chat.UserList("DEL", "n" + std::to_string(i));
+  }
+  EXPECT_EQ(chat.Users(), kept);
+  ASSERT_EQ(chat.recipients()->count(), static_cast<int>(kept.size()) + 1);
+  for (int i : {0, 1, 777, 1999}) EXPECT_EQ(chat.recipients()->itemText(i + 1).toStdString(), kept[i]);
+  EXPECT_EQ(chat.ToUserName(), "n9995");
+  chat.UserList("ADD", "n1");
+  EXPECT_EQ(chat.Users().back(), "n1") << "one who comes back is added at the end";
 }

@@ -264,6 +264,71 @@ TEST(SocketControl, MessagesKeepArrivingWhileAHandlerWaitsInANestedLoop) {
   EXPECT_EQ(log, want);
 }
 
+TEST(SocketControl, ABurstInOneWriteLetsTheEventLoopRunBetweenSlicesInOrder) {
+  Peer peer;
+  Client client;
+  ASSERT_TRUE(client.ConnectTo(peer));
+  constexpr int kCount = 400;
+  // Each message keeps its handler busy for a millisecond, as a game's repaint does.
+  client.sock->DataArrival = [&](const Bytes& m) {
+    client.got.push_back(m);
+    QElapsedTimer busy;
+    busy.start();
+    while (busy.nsecsElapsed() < 1000000) {
+    }
+  };
+  std::vector<std::size_t> seenByTimer;
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, [&] { seenByTimer.push_back(client.got.size()); });
+  QByteArray all;
+  for (int i = 0; i < kCount; ++i) all += Frame(Pattern(8 + i % 50, static_cast<std::uint8_t>(i)));
+  peer.conn->write(all);
+  peer.conn->flush();
+  tick.start();
+  ASSERT_TRUE(WaitUntil([&] { return client.got.size() >= kCount; }, 30000));
+  tick.stop();
+  ASSERT_EQ(client.got.size(), static_cast<std::size_t>(kCount));
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(client.got[i], Pattern(8 + i % 50, static_cast<std::uint8_t>(i))) << i;
+  // The timer ran while messages were still waiting, many times over.
+  std::size_t between = 0;
+  for (std::size_t n : seenByTimer)
+    if (n > 0 && n < static_cast<std::size_t>(kCount)) ++between;
+  EXPECT_GE(between, 10u);
+}
+
+TEST(SocketControl, PausedReadingLeavesTheBytesWithThePeerAndResumesInOrder) {
+  Peer peer;
+  Client client;
+  ASSERT_TRUE(client.ConnectTo(peer));
+  client.sock->PauseReading(true);
+  EXPECT_TRUE(client.sock->ReadingPaused());
+  // Far more than the system's buffers on both ends hold.
+  constexpr int kCount = 512;
+  QByteArray all;
+  for (int i = 0; i < kCount; ++i) all += Frame(Pattern(64 * 1024, static_cast<std::uint8_t>(i)));
+  peer.conn->write(all);
+  // Then the peer closes: the close waits for its unsent bytes, and Closed for the last message.
+  peer.conn->disconnectFromHost();
+  // Waits until the peer's unsent bytes stop shrinking.
+  qint64 last = -1;
+  int steady = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    qint64 now = peer.conn->bytesToWrite();
+    steady = now == last ? steady + 1 : 0;
+    last = now;
+    return steady >= 30;
+  }, 30000));
+  EXPECT_GT(peer.conn->bytesToWrite(), 0) << "the peer could send everything";
+  EXPECT_TRUE(client.got.empty());
+  EXPECT_EQ(client.closed, 0);
+  client.sock->PauseReading(false);
+  ASSERT_TRUE(WaitUntil([&] { return client.closed == 1; }, 30000));
+  ASSERT_EQ(client.got.size(), static_cast<std::size_t>(kCount));
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(client.got[i], Pattern(64 * 1024, static_cast<std::uint8_t>(i))) << i;
+  EXPECT_EQ(client.failed, 0);
+}
+
 TEST(SocketControl, HandlerMayDestroyTheControl) {
   // The closed and failed handlers unload the main window, which destroys the control.
   {

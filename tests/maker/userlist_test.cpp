@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest/QTest>
 #include <string>
 #include <vector>
@@ -53,7 +53,7 @@ TEST_F(ListFixture, ShowsElevenColumnsWithTheirWidthsAndKeepsTheOtherFieldsInThe
   const std::string row = Row("alice");
   list.AddRow(row);
   ASSERT_EQ(list.ShownColumns(), 11);
-  EXPECT_EQ(list.table()->columnCount(), 11);
+  EXPECT_EQ(list.table()->model()->columnCount(), 11);
   const int widths[] = {100, 90, 70, 80, 80, 60, 50, 50, 50, 50, 50};
   const char* titles[] = {"用户名", "用户ID", "积分", "级别", "旁观对象", "总局数", "胜率", "逃跑率", "胜", "输", "和"};
   const char* cells[] = {"alice", "id_alice", "1234", "高手", "", "88", "51", "2", "40", "38", "10"};
@@ -131,7 +131,7 @@ TEST_F(ListFixture, RowOperationsAreKeyedByUserName) {
 
   list.Clear();
   EXPECT_EQ(list.RowCount(), 0);
-  EXPECT_EQ(list.table()->rowCount(), 0);
+  EXPECT_EQ(list.table()->model()->rowCount(), 0);
   EXPECT_EQ(list.GetRow("alice"), "");
 }
 
@@ -146,7 +146,7 @@ TEST_F(ListFixture, LoadAllReadsLinesOfRows) {
   list.AddRow(Row("x", "0"));
   list.LoadAll(Row("y", "0") + "\n" + Row("x", "250") + "\n" + Row("y", "150"));
   EXPECT_EQ(list.Names(), (std::vector<std::string>{"x", "y"}));
-  ASSERT_EQ(list.table()->rowCount(), 2);
+  ASSERT_EQ(list.table()->model()->rowCount(), 2);
   EXPECT_EQ(list.GetRow("x"), Row("x", "250"));
   EXPECT_EQ(list.GetRow("y"), Row("y", "150"));
   EXPECT_EQ(list.CellText(0, 3), "大师");
@@ -190,7 +190,7 @@ TEST_F(ListFixture, ClicksReportTheUserWithLeftZeroAndRightOne) {
   list.AddRow(Row("alice"));
   list.AddRow(Row("bob"));
   QWidget* vp = list.table()->viewport();
-  const QRect cell = list.table()->visualItemRect(list.table()->item(1, 1));
+  const QRect cell = list.table()->visualRect(list.table()->model()->index(1, 1));
   QTest::mouseClick(vp, Qt::LeftButton, {}, cell.center());
   QTest::mouseClick(vp, Qt::RightButton, {}, cell.center());
   // Below the last row there is no user.
@@ -201,5 +201,59 @@ TEST_F(ListFixture, ClicksReportTheUserWithLeftZeroAndRightOne) {
   for (const auto& c : clicks) {
     EXPECT_EQ(c.name, "bob");
     EXPECT_EQ(c.row, Row("bob"));
+  }
+}
+
+TEST_F(ListFixture, LeavesFromAnyPlaceKeepTheShownRowsTheNamesAndTheSelection) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> leave;
+    int selected;          // the row picked before the leaves, -1 none
+    int selectedAfter;     // where that user's row is afterwards, -1 none
+  };
+  const std::vector<Case> cases = {
+      {"the first", {"u0"}, 3, 2},
+      {"one in the middle, below the selection", {"u5"}, 2, 2},
+      {"the last", {"u9"}, 9, -1},
+      {"the selected one", {"u4"}, 4, -1},
+      {"a wave, every other one", {"u0", "u2", "u4", "u6", "u8"}, 7, 3},
+      {"everyone", {"u0", "u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9"}, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.Clear();
+    std::string rows;
+    std::vector<std::string> want;
+    for (int i = 0; i < 10; ++i) {
+      rows += Row("u" + std::to_string(i)) + "\n";
+      want.push_back("u" + std::to_string(i));
+    }
+    list.LoadAll(rows);
+    if (c.selected >= 0) list.table()->selectRow(c.selected);
+    for (const auto& name : c.leave) {
+      list.DelRow(name);
+      want.erase(std::find(want.begin(), want.end(), name));
+    }
+    EXPECT_EQ(list.Names(), want);
+    // The view's rows follow once the event loop has run.
+    QCoreApplication::processEvents();
+    QAbstractItemModel* m = list.table()->model();
+    ASSERT_EQ(m->rowCount(), static_cast<int>(want.size()));
+    for (int r = 0; r < m->rowCount(); ++r) {
+      EXPECT_EQ(m->data(m->index(r, 0)).toString().toStdString(), want[r]);
+      EXPECT_EQ(m->data(m->index(r, 1)).toString().toStdString(), "id_" + want[r]);
+      EXPECT_EQ(list.GetRow(want[r]), Row(want[r]));
+    }
+    for (const auto& name : c.leave) EXPECT_EQ(list.GetRow(name), "");
+    const QModelIndexList picked = list.table()->selectionModel()->selectedRows();
+    if (c.selectedAfter < 0) {
+      EXPECT_TRUE(picked.isEmpty());
+    } else {
+      ASSERT_EQ(picked.size(), 1);
+      EXPECT_EQ(picked.front().row(), c.selectedAfter);
+    }
+    // A user who comes back is listed at the end again.
+    list.AddRow(Row(c.leave.front()));
+    EXPECT_EQ(list.Names().back(), c.leave.front());
   }
 }

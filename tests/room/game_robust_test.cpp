@@ -3,6 +3,7 @@
 // nesting bound over the real socket.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <random>
 
 #include "game_fixture.h"
@@ -132,6 +133,75 @@ TEST_F(GameRobust, BurstOfNoticesPastTheNestingBoundOverTheSocket) {
   std::vector<std::string> got;
   for (const Box& b : boxes) got.push_back(b.note);
   EXPECT_EQ(got, want);
+}
+
+TEST_F(GameRobust, HeldMessagesPastTheirBoundStopTheReadingUntilTheWaitsEnd) {
+  Connect();
+  Sent();
+  // Looked at from the box-answering timer, which runs inside the innermost box's loop: once the
+  // peer's unsent bytes stop shrinking with every wait open, what the client holds is noted and the
+  // boxes are answered.
+  struct Seen {
+    bool paused = false;
+    int waits = 0;
+    qint64 unsent = 0;
+    size_t held = 0;
+  } seen;
+  bool release = false;
+  qint64 last = -1;
+  int steady = 0;
+  holdBoxes = [&] {
+    if (release) return true;
+    const qint64 now = peer->bytesToWrite();
+    steady = now == last && OpenWaitCount() == kMaxNestedWaits && w->ZymSckClient.ReadingPaused() ? steady + 1 : 0;
+    last = now;
+    if (steady < 40) return false;
+    seen = {w->ZymSckClient.ReadingPaused(), OpenWaitCount(), now, HeldArrivalBytes()};
+    release = true;
+    return true;
+  };
+  for (int i = 0; i < kMaxNestedWaits; ++i) PeerSend(Msg({21}, "通知 " + std::to_string(i)));
+  // Behind the boxes: big messages nobody handles (code 94), each followed by a numbered server line.
+  constexpr int kLines = 12000;
+  const Bytes filler = [] {
+    Bytes b(2 * 1024, 'x');
+    b[0] = 94;
+    return b;
+  }();
+  for (int i = 0; i < kLines; ++i) {
+    PeerSend(filler);
+    PeerSend(Msg({105, 0, 0}, "行 " + std::to_string(i)));
+  }
+  // The held messages go on in slices too: the event loop runs while some still wait.
+  int turnsWhileDraining = 0;
+  QTimer turn;
+  turn.setInterval(0);
+  QObject::connect(&turn, &QTimer::timeout, [&] {
+    if (release && OpenWaitCount() < kMaxNestedWaits && HeldArrivalCount() > 0) ++turnsWhileDraining;
+  });
+  turn.start();
+  QElapsedTimer t;
+  t.start();
+  const std::string lastLine = "行 " + std::to_string(kLines - 1);
+  auto done = [&] {
+    const std::string h = w->ZymChat.HistoryText();
+    return h.size() >= lastLine.size() && h.compare(h.size() - lastLine.size(), lastLine.size(), lastLine) == 0;
+  };
+  while (!done() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(release) << "the boxes closed on their own before the reading stopped";
+  EXPECT_TRUE(seen.paused);
+  EXPECT_EQ(seen.waits, kMaxNestedWaits);
+  EXPECT_GT(seen.unsent, 0) << "the peer could send everything";
+  EXPECT_GT(seen.held, kHeldBound);
+  EXPECT_LE(seen.held, kHeldBound + filler.size() + kHeldOverhead);
+  EXPECT_EQ(boxes.size(), static_cast<size_t>(kMaxNestedWaits));
+  EXPECT_GT(turnsWhileDraining, 0);
+  EXPECT_FALSE(w->ZymSckClient.ReadingPaused());
+  EXPECT_EQ(HeldArrivalCount(), 0u);
+  // The chat keeps its last 2000 lines.
+  std::string want;
+  for (int i = kLines - 2000; i < kLines; ++i) want += (i > kLines - 2000 ? "\n行 " : "行 ") + std::to_string(i);
+  EXPECT_EQ(w->ZymChat.HistoryText(), want);
 }
 
 }  // namespace

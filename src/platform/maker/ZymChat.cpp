@@ -1,5 +1,6 @@
 #include "platform/maker/ZymChat.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,37 @@
 #include "shared/vb.h"
 
 namespace platform {
+
+// The recipient choice: "所有人", then the users, read from the control's list as the box shows them.
+class ChatUserModel : public QAbstractListModel {
+ public:
+  ChatUserModel(TeoChat* owner, QObject* parent) : QAbstractListModel(parent), owner_(owner) {}
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() || !owner_ ? 0 : owner_->users_.Count() + 1;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!owner_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
+    if (index.row() == 0) return QString::fromUtf8(TeoChat::kEveryone);
+    if (index.row() > owner_->users_.Count()) return QVariant();
+    // A name of any length is kept; the box shows its start.
+    const std::string& name = owner_->users_.At(index.row() - 1);
+    QString t = QString::fromUtf8(name.data(), static_cast<qsizetype>(std::min<std::size_t>(name.size(), 1024)));
+    if (name.size() > 1024) t = t.left(200) + QChar(0x2026);
+    return t;
+  }
+  void reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  void added(int row) {
+    beginInsertRows(QModelIndex(), row, row);
+    endInsertRows();
+  }
+  void removing(int row) { beginRemoveRows(QModelIndex(), row, row); }
+  void removed() { endRemoveRows(); }
+
+  TeoChat* owner_;
+};
 
 namespace {
 
@@ -59,6 +91,23 @@ QString BreakLongRuns(const QString& t) {
   return out;
 }
 
+// A line is shown up to this many characters, then an ellipsis; the history keeps it whole. Laying out
+// a line costs by its length at every insert, cursor move and resize, and a pane shows a few hundred.
+constexpr int kShownChars = 4096;
+
+// What the view shows of a line: its start, converted without reading the rest.
+QString ShownPart(const std::string& text) {
+  const std::size_t take = std::min<std::size_t>(text.size(), 4 * kShownChars);
+  QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(take));
+  if (take < text.size() || t.size() > kShownChars) {
+    t.truncate(kShownChars);
+    if (!t.isEmpty() && t.back().isHighSurrogate()) t.chop(1);
+    t += QChar(0x2026);
+  }
+  t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return t;
+}
+
 constexpr const char* kNoticeColour = "#A00000";
 constexpr const char* kServerColour = "#0000B0";
 constexpr int kHistoryLines = 2000;
@@ -80,6 +129,8 @@ TeoChat::TeoChat(QWidget* parent) : Control(makeFrame(parent)) {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);
   to_ = new QComboBox(w);
+  toModel_ = new ChatUserModel(this, to_);
+  to_->setModel(toModel_);
   to_->setEditable(false);
   to_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   to_->setMinimumContentsLength(6);
@@ -101,14 +152,22 @@ TeoChat::TeoChat(QWidget* parent) : Control(makeFrame(parent)) {
 // The widget goes with the control, or earlier with its window; it never calls a control that is gone.
 TeoChat::~TeoChat() {
   if (!widget()) return;
+  toModel_->owner_ = nullptr;
   QObject::disconnect(send_, nullptr, widget(), nullptr);
   QObject::disconnect(input_, nullptr, widget(), nullptr);
 }
 
 std::string TeoChat::ToUserName() const {
   if (!widget()) return kEveryone;
-  QString t = to_->currentText();
-  return t.isEmpty() ? std::string(kEveryone) : t.toStdString();
+  const int i = to_->currentIndex();
+  return i >= 1 && i <= users_.Count() ? users_.At(i - 1) : std::string(kEveryone);
+}
+
+std::vector<std::string> TeoChat::Users() const {
+  std::vector<std::string> out;
+  out.reserve(static_cast<std::size_t>(users_.Count()));
+  for (int i = 0; i < users_.Count(); ++i) out.push_back(users_.At(i));
+  return out;
 }
 
 void TeoChat::SetToUserName(const std::string& name) {
@@ -118,13 +177,14 @@ void TeoChat::SetToUserName(const std::string& name) {
     return;
   }
   addChoice(name);
-  to_->setCurrentIndex(to_->findText(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
+  to_->setCurrentIndex(users_.Find(name) + 1);
 }
 
 void TeoChat::Init() {
   if (!widget()) return;
   std::string keep = ToUserName();
   view_->clear();
+  lines_.clear();
   rebuildChoice();
   SetToUserName(keep);
 }
@@ -138,25 +198,23 @@ void TeoChat::SetTitle(const std::string& title) {
   if (widget()) titleLabel_->setText(QString::fromStdString(title));
 }
 
+// The choice shown again from the users, the recipient kept when still listed.
 void TeoChat::rebuildChoice() {
   if (!widget()) return;
-  QString current = to_->currentText();
+  const std::string current = ToUserName();
   to_->blockSignals(true);
-  to_->clear();
-  to_->addItem(QString::fromUtf8(kEveryone));
-  for (const auto& u : users_) to_->addItem(QString::fromStdString(u));
-  int i = to_->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  to_->setCurrentIndex(i < 0 ? 0 : i);
+  toModel_->reset();
+  to_->setCurrentIndex(users_.Find(current) + 1);
   to_->blockSignals(false);
 }
 
 // One entry more or less, never the whole choice again: a room of thousands fills it name by name.
 void TeoChat::addChoice(const std::string& name) {
-  if (!userSet_.insert(name).second) return;
-  users_.push_back(name);
-  if (!widget()) return;
+  bool added = false;
+  const int at = users_.Put(name, &added);
+  if (!added || !widget()) return;
   to_->blockSignals(true);
-  to_->addItem(QString::fromStdString(name));
+  toModel_->added(at + 1);
   to_->blockSignals(false);
 }
 
@@ -165,22 +223,25 @@ void TeoChat::UserList(const std::string& action, const std::string& name) {
   if (action == "ADD") {
     addChoice(name);
   } else if (action == "DEL") {
-    if (!userSet_.erase(name)) return;
-    auto it = std::find(users_.begin(), users_.end(), name);
-    const int index = static_cast<int>(it - users_.begin()) + 1;
-    users_.erase(it);
-    if (!widget()) return;
+    const int at = users_.Find(name);
+    if (at < 0) return;
+    if (!widget()) {
+      users_.Erase(name);
+      return;
+    }
+    const int index = at + 1;
     to_->blockSignals(true);
     const bool current = to_->currentIndex() == index;
-    to_->removeItem(index);
+    toModel_->removing(index);
+    users_.Erase(name);
+    toModel_->removed();
     if (current) to_->setCurrentIndex(0);  // a removed recipient falls back to everyone
     to_->blockSignals(false);
   }
 }
 
 void TeoChat::ClearUsers() {
-  users_.clear();
-  userSet_.clear();
+  users_.Clear();
   rebuildChoice();
 }
 
@@ -194,11 +255,14 @@ void TeoChat::append(const std::string& text, const std::string& colour, int siz
   const bool atEnd = bar->value() >= bar->maximum() - 2;
   QTextCursor cur(view_->document());
   cur.movePosition(QTextCursor::End);
-  if (!view_->document()->isEmpty()) cur.insertBlock();
+  if (!lines_.empty()) cur.insertBlock();
   // insertText never reads markup: what the server or a user sends is shown as it stands.
-  QString t = QString::fromStdString(text);
-  t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  cur.insertText(BreakLongRuns(t), fmt);
+  cur.insertText(BreakLongRuns(ShownPart(text)), fmt);
+  std::string kept = text;
+  for (char& c : kept)
+    if (c == '\r' || c == '\n') c = ' ';
+  lines_.push_back(std::move(kept));
+  while (lines_.size() > static_cast<std::size_t>(kHistoryLines)) lines_.pop_front();
   if (atEnd) bar->setValue(bar->maximum());
 }
 
@@ -242,7 +306,12 @@ void TeoChat::SendTyped() {
 
 std::string TeoChat::HistoryText() const {
   if (!widget()) return std::string();
-  return view_->toPlainText().remove(QChar(kBreakHere)).toStdString();
+  std::string out;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (i) out += '\n';
+    out += lines_[i];
+  }
+  return out;
 }
 
 }  // namespace platform

@@ -1,12 +1,13 @@
 #pragma once
 // The chat control: a history of chat, notice and server lines (always plain text), a recipient
 // choice ("所有人" or one user), a line to type in and a send button.
+#include <deque>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/Control.h"
+#include "platform/maker/KeyedList.h"
 
 class QComboBox;
 class QLabel;
@@ -15,6 +16,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace platform {
+
+class ChatUserModel;
 
 class TeoChat : public Control {
  public:
@@ -44,7 +47,7 @@ class TeoChat : public Control {
   // "ADD" or "DEL" a name of the recipient choice; other actions are ignored.
   void UserList(const std::string& action, const std::string& name);
   void ClearUsers();
-  std::vector<std::string> Users() const { return users_; }
+  std::vector<std::string> Users() const;
 
   void Notice(const std::string& text);
   void ServerText(const std::string& text);
@@ -64,8 +67,8 @@ class TeoChat : public Control {
   // message; no field holds a backquote.
   std::function<void(const std::vector<std::string>& texts)> SendMsg;
 
-  // The history as plain text, one line per entry, as it was given (without zero-width spaces, which
-  // the view adds to let long runs wrap).
+  // The history as plain text, one line per entry, as it was given, every character kept (the view
+  // shows the start of a very long line).
   std::string HistoryText() const;
   QLineEdit* input() const { return input_; }
   QPushButton* sendButton() const { return send_; }
@@ -74,17 +77,19 @@ class TeoChat : public Control {
 
  private:
   void append(const std::string& text, const std::string& colour, int size, bool bold);
+  friend class ChatUserModel;
   void rebuildChoice();
   void addChoice(const std::string& name);
 
   QLabel* titleLabel_;
   QPlainTextEdit* view_;
   QComboBox* to_;
+  ChatUserModel* toModel_;
   QLineEdit* input_;
   QPushButton* send_;
   std::string myName_, title_;
-  std::vector<std::string> users_;  // in the order of the choice, after "所有人"
-  std::unordered_set<std::string> userSet_;
+  std::deque<std::string> lines_;  // the history's lines, as the view's blocks
+  maker::KeyedList users_{false};  // in the order of the choice, after "所有人"
   bool showTime_ = true;
 };
 

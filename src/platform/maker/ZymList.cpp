@@ -1,9 +1,12 @@
 #include "platform/maker/ZymList.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -15,13 +18,94 @@
 
 namespace platform {
 
-class ZymListTable : public QTableWidget {
+// The table asks for the cells it shows, so a room of any size costs the table nothing per row.
+class ZymListModel : public QAbstractTableModel {
  public:
-  ZymListTable(FrmZymListGm* owner, QWidget* parent) : QTableWidget(parent), owner_(owner) {}
+  ZymListModel(FrmZymListGm* owner, QObject* parent) : QAbstractTableModel(parent), owner_(owner) {}
+
+  // The rows the view knows of: a removal reaches the view once per turn of the event loop, as
+  // the view's header redoes its bookkeeping of every row at each removal; meanwhile the rows past
+  // the list's end are blank.
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() || !owner_ ? 0 : viewRows_;
+  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() || !owner_ ? 0 : owner_->shown_;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!owner_ || !index.isValid() || index.row() >= owner_->rows_.Count()) return QVariant();  // blank
+    const std::string& row = owner_->rows_.At(index.row());
+    if (role == Qt::DisplayRole) return QString::fromStdString(owner_->cellText(row, index.column()));
+    if (role == Qt::FontRole && !owner_->myName_.empty() && owner_->rows_.KeyOf(row) == owner_->myName_) {
+      QFont f;
+      f.setBold(true);
+      return f;
+    }
+    return QVariant();
+  }
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (!owner_ || o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= owner_->shown_)
+      return QVariant();
+    std::string t = owner_->columns_[section];
+    if (section == 2 && !owner_->scoreCaption_.empty()) t = owner_->scoreCaption_;
+    return QString::fromStdString(t);
+  }
+
+  void reset() {
+    beginResetModel();
+    viewRows_ = owner_->rows_.Count();
+    endResetModel();
+  }
+  // Rows added at the end: those past the view's rows are inserted, the blank ones before filled.
+  void added(int first) {
+    const int count = owner_->rows_.Count();
+    if (first < viewRows_) changedRows(first, std::min(viewRows_, count) - 1);
+    if (count > viewRows_) {
+      beginInsertRows(QModelIndex(), viewRows_, count - 1);
+      viewRows_ = count;
+      endInsertRows();
+    }
+  }
+  // Rows from `first` on moved up by one.
+  void shifted(int first) {
+    const int last = std::min(viewRows_ - 1, owner_->rows_.Count());
+    if (first <= last) changedRows(first, last);
+    if (posted_) return;
+    posted_ = true;
+    QTimer::singleShot(0, this, [this] {
+      posted_ = false;
+      if (!owner_) return;
+      const int count = owner_->rows_.Count();
+      if (count >= viewRows_) return;
+      // A current cell on a blank row would move to a user's row and pick it.
+      if (QItemSelectionModel* sel = owner_->table() ? owner_->table()->selectionModel() : nullptr)
+        if (sel->currentIndex().isValid() && sel->currentIndex().row() >= count) sel->clearCurrentIndex();
+      beginRemoveRows(QModelIndex(), count, viewRows_ - 1);
+      viewRows_ = count;
+      endRemoveRows();
+    });
+  }
+  void changedRow(int row) { changedRows(row, row); }
+  void changedRows(int first, int last) {
+    emit dataChanged(index(first, 0), index(last, std::max(0, owner_->shown_ - 1)));
+  }
+  void changedAll() {
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, std::max(0, owner_->shown_ - 1)));
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(0, owner_->shown_ - 1));
+  }
+
+  FrmZymListGm* owner_;
+  int viewRows_ = 0;
+  bool posted_ = false;
+};
+
+class ZymListTable : public QTableView {
+ public:
+  ZymListTable(FrmZymListGm* owner, QWidget* parent) : QTableView(parent), owner_(owner) {}
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
-    QTableWidget::mousePressEvent(e);
+    QTableView::mousePressEvent(e);
     int row = rowAt(e->position().toPoint().y());
     if (row < 0 || !owner_) return;
     if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
@@ -46,6 +130,30 @@ QWidget* makeFrame(QWidget* parent) {
 
 const std::string kLevelColumn = "级别";
 
+// A cell shows at most this many bytes of its field: a name of a mebibyte is kept whole in the row,
+// but no cell is drawn that no pane could show.
+constexpr std::size_t kCellBytes = 256;
+
+// Field c of a row, without copying the row.
+std::string_view Field(std::string_view row, int c) {
+  std::size_t start = 0;
+  for (int i = 0; i < c; ++i) {
+    std::size_t p = row.find('`', start);
+    if (p == std::string_view::npos) return std::string_view();
+    start = p + 1;
+  }
+  std::size_t end = row.find('`', start);
+  return row.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+// The start of a text, cut at a character's boundary.
+std::string Shown(std::string_view t) {
+  if (t.size() <= kCellBytes) return std::string(t);
+  std::size_t n = kCellBytes;
+  while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;
+  return std::string(t.substr(0, n)) + "…";
+}
+
 }  // namespace
 
 FrmZymListGm::FrmZymListGm(QWidget* parent) : Control(makeFrame(parent)) {
@@ -55,6 +163,8 @@ FrmZymListGm::FrmZymListGm(QWidget* parent) : Control(makeFrame(parent)) {
   titleLabel_->setAutoFillBackground(true);
   titleLabel_->setContentsMargins(4, 2, 4, 2);
   table_ = new ZymListTable(this, w);
+  model_ = new ZymListModel(this, table_);
+  table_->setModel(model_);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -69,14 +179,21 @@ FrmZymListGm::FrmZymListGm(QWidget* parent) : Control(makeFrame(parent)) {
 
 // The widget goes with the control, or earlier with its window; it never calls a control that is gone.
 FrmZymListGm::~FrmZymListGm() {
-  if (widget()) table_->owner_ = nullptr;
+  if (widget()) {
+    table_->owner_ = nullptr;
+    model_->owner_ = nullptr;
+  }
 }
 
-QTableWidget* FrmZymListGm::table() const { return widget() ? table_ : nullptr; }
+QTableView* FrmZymListGm::table() const { return widget() ? table_ : nullptr; }
+
+void FrmZymListGm::refreshRows() {
+  if (widget()) model_->changedAll();
+}
 
 void FrmZymListGm::SetMyUserName(const std::string& name) {
   myName_ = name;
-  for (int r = 0; r < static_cast<int>(rows_.size()); ++r) fillRow(r, maker::SplitFields(rows_[r]));
+  refreshRows();
 }
 
 void FrmZymListGm::SetHeadBackColor(Colour c) {
@@ -116,9 +233,10 @@ void FrmZymListGm::SetScoreCaption(const std::string& caption) {
 void FrmZymListGm::SetColumns(const std::string& names, int shown) {
   columns_ = maker::SplitFields(names);
   shown_ = std::clamp(shown, 0, static_cast<int>(columns_.size()));
-  if (widget()) table_->setColumnCount(shown_);
-  refreshHeader();
-  for (int r = 0; r < static_cast<int>(rows_.size()); ++r) fillRow(r, maker::SplitFields(rows_[r]));
+  levelColumn_ = 3;
+  for (int c = 0; c < shown_; ++c)
+    if (columns_[c] == kLevelColumn) levelColumn_ = c;
+  if (widget()) model_->reset();
   SetColumnWidths("");
 }
 
@@ -147,7 +265,7 @@ void FrmZymListGm::SetLevelInfo(const std::string& levels) {
     }
     levels_.push_back(std::move(l));
   }
-  for (int r = 0; r < static_cast<int>(rows_.size()); ++r) fillRow(r, maker::SplitFields(rows_[r]));
+  refreshRows();
 }
 
 std::string FrmZymListGm::LevelName(std::int64_t v) const {
@@ -160,157 +278,118 @@ std::string FrmZymListGm::LevelName(std::int64_t v) const {
 }
 
 void FrmZymListGm::refreshHeader() {
-  if (!widget()) return;
-  for (int c = 0; c < shown_; ++c) {
-    std::string t = columns_[c];
-    if (c == 2 && !scoreCaption_.empty()) t = scoreCaption_;
-    auto* item = table_->horizontalHeaderItem(c);
-    if (!item) {
-      item = new QTableWidgetItem;
-      table_->setHorizontalHeaderItem(c, item);
-    }
-    item->setText(QString::fromStdString(t));
-  }
+  if (widget()) emit model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, shown_ - 1));
 }
 
 int FrmZymListGm::ShownColumns() const { return shown_; }
 
 std::string FrmZymListGm::ColumnTitle(int column) const {
   if (!widget()) return std::string();
-  auto* item = table_->horizontalHeaderItem(column);
-  return item ? item->text().toStdString() : std::string();
+  return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
 }
 
-void FrmZymListGm::fillRow(int r, const std::vector<std::string>& fields) {
-  if (!widget()) return;
-  int levelCol = 3;
-  for (int c = 0; c < shown_; ++c)
-    if (columns_[c] == kLevelColumn) levelCol = c;
-  const bool mine = !fields.empty() && !myName_.empty() && fields[0] == myName_;
-  for (int c = 0; c < shown_; ++c) {
-    std::string text = c < static_cast<int>(fields.size()) ? fields[c] : std::string();
-    if (c == levelCol && c < static_cast<int>(fields.size()))
-      text = LevelName(vb::ValRounded(fields[c], std::numeric_limits<std::int32_t>::min(),
-                                      std::numeric_limits<std::int32_t>::max()));
-    auto* item = table_->item(r, c);
-    if (!item) {
-      item = new QTableWidgetItem;
-      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      table_->setItem(r, c, item);
-    }
-    item->setText(QString::fromStdString(text));
-    // Only a change of weight is set: every set redraws, and a room fills thousands of cells.
-    QFont f = item->font();
-    if (f.bold() != mine) {
-      f.setBold(mine);
-      item->setFont(f);
-    }
-  }
-}
-
-int FrmZymListGm::findRow(const std::string& name) const {
-  auto it = index_.find(name);
-  return it == index_.end() ? -1 : it->second;
-}
-
-void FrmZymListGm::reindexFrom(int first) {
-  for (int r = std::max(first, 0); r < static_cast<int>(names_.size()); ++r) index_[names_[r]] = r;
+std::string FrmZymListGm::cellText(const std::string& row, int c) const {
+  if (c < 0 || c >= shown_) return std::string();
+  const std::string_view field = Field(row, c);
+  if (c == levelColumn_ && field.data() != nullptr)
+    return LevelName(vb::ValRounded(std::string(field.substr(0, 64)), std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max()));
+  return Shown(field);
 }
 
 std::string FrmZymListGm::GetRow(const std::string& name) const {
-  int r = findRow(name);
-  return r < 0 ? std::string() : rows_[r];
-}
-
-std::string FrmZymListGm::putRow(const std::string& row) {
-  std::string name = maker::FirstField(row);
-  if (name.empty()) return name;
-  int r = findRow(name);
-  if (r < 0) {
-    r = static_cast<int>(rows_.size());
-    rows_.push_back(row);
-    names_.push_back(name);
-    index_.emplace(name, r);
-    if (widget()) table_->insertRow(r);
-  } else {
-    rows_[r] = row;
-  }
-  fillRow(r, maker::SplitFields(row));
-  return name;
+  int r = rows_.Find(name);
+  return r < 0 ? std::string() : rows_.At(r);
 }
 
 void FrmZymListGm::AddRow(const std::string& row) {
-  std::string name = putRow(row);
-  if (!name.empty()) changed({name});
+  bool added = false;
+  const int r = rows_.Put(row, &added);
+  if (r < 0) return;
+  if (widget()) {
+    if (added)
+      model_->added(r);
+    else
+      model_->changedRow(r);
+  }
+  changed({std::string(rows_.KeyAt(r))});
 }
 
 void FrmZymListGm::DelRow(const std::string& name) {
-  int r = findRow(name);
+  const int r = rows_.Find(name);
   if (r < 0) return;
-  index_.erase(name);
-  rows_.erase(rows_.begin() + r);
-  names_.erase(names_.begin() + r);
-  reindexFrom(r);
-  if (widget()) table_->removeRow(r);
+  if (!widget()) {
+    rows_.Erase(name);
+    return;
+  }
+  // The table is told that the rows from r on changed, and loses its last rows later: the same rows
+  // shown, but a view moves its per-row state for every row after a removed one, and a wave of
+  // leaves from a big room would cost by the square of the room.
+  int selected = -1;
+  if (QItemSelectionModel* sel = table_->selectionModel()) {
+    const QModelIndexList picked = sel->selectedRows();
+    if (!picked.isEmpty()) selected = picked.front().row();
+  }
+  rows_.Erase(name);
+  model_->shifted(r);
+  if (selected >= 0 && selected >= r && table_->selectionModel()) {
+    table_->selectionModel()->clearSelection();
+    table_->selectionModel()->clearCurrentIndex();
+    if (selected > r) table_->selectRow(selected - 1);
+  }
 }
 
 void FrmZymListGm::Clear() {
-  rows_.clear();
-  names_.clear();
-  index_.clear();
-  if (widget()) table_->setRowCount(0);
+  rows_.Clear();
+  if (widget()) model_->reset();
 }
 
 void FrmZymListGm::LoadAll(const std::string& text) {
-  // Rows first, the table grown once: inserting table rows one by one costs more with every row.
+  // Rows first, the table told once.
   std::vector<std::string> names;
-  std::vector<int> replaced;
-  const int before = static_cast<int>(rows_.size());
+  const int before = rows_.Count();
+  bool replaced = false;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::string row = text.substr(start, end - start);
-    if (!row.empty() && row.back() == '\r') row.pop_back();
+    std::size_t len = end - start;
+    if (len > 0 && text[start + len - 1] == '\r') --len;
+    std::string row = text.substr(start, len);
     start = end + 1;
-    std::string name = maker::FirstField(row);
-    if (name.empty()) continue;
-    int r = findRow(name);
-    if (r < 0) {
-      index_.emplace(name, static_cast<int>(rows_.size()));
-      rows_.push_back(std::move(row));
-      names_.push_back(name);
-    } else {
-      rows_[r] = std::move(row);
-      if (r < before) replaced.push_back(r);
-    }
-    names.push_back(std::move(name));
+    bool added = false;
+    const int r = rows_.Put(std::move(row), &added);
+    if (r < 0) continue;
+    if (!added && r < before) replaced = true;
+    names.emplace_back(rows_.KeyAt(r));
   }
   if (widget()) {
-    table_->setRowCount(static_cast<int>(rows_.size()));
-    for (int r : replaced) fillRow(r, maker::SplitFields(rows_[r]));
-    for (int r = before; r < static_cast<int>(rows_.size()); ++r) fillRow(r, maker::SplitFields(rows_[r]));
+    if (rows_.Count() > before) model_->added(before);
+    if (replaced) model_->changedAll();
   }
   if (!names.empty()) changed(names);
 }
 
 void FrmZymListGm::UpdateRow(const std::string& row) {
-  std::string name = maker::FirstField(row);
-  int r = name.empty() ? -1 : findRow(name);
-  if (r < 0) return;
-  rows_[r] = row;
-  fillRow(r, maker::SplitFields(row));
+  const std::string name = maker::FirstField(row);
+  if (name.empty() || rows_.Find(name) < 0) return;
+  const int r = rows_.Put(row);
+  if (widget()) model_->changedRow(r);
   changed({name});
 }
 
-int FrmZymListGm::RowCount() const { return static_cast<int>(rows_.size()); }
+int FrmZymListGm::RowCount() const { return rows_.Count(); }
 
-std::vector<std::string> FrmZymListGm::Names() const { return names_; }
+std::vector<std::string> FrmZymListGm::Names() const {
+  std::vector<std::string> out;
+  out.reserve(static_cast<std::size_t>(rows_.Count()));
+  for (int r = 0; r < rows_.Count(); ++r) out.emplace_back(rows_.KeyAt(r));
+  return out;
+}
 
 std::string FrmZymListGm::CellText(int row, int column) const {
-  if (!widget()) return std::string();
-  auto* item = table_->item(row, column);
-  return item ? item->text().toStdString() : std::string();
+  if (!widget() || row < 0 || row >= rows_.Count()) return std::string();
+  return cellText(rows_.At(row), column);
 }
 
 void FrmZymListGm::changed(const std::vector<std::string>& names) {
@@ -324,8 +403,8 @@ void FrmZymListGm::changed(const std::vector<std::string>& names) {
 }
 
 void FrmZymListGm::clicked(int row, bool right) {
-  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-  std::string text = rows_[row];
+  if (row < 0 || row >= rows_.Count()) return;
+  std::string text = rows_.At(row);
   auto cb = UserClick;
   if (cb) cb(right ? 1 : 0, static_cast<std::int16_t>(std::min(row, 32767)), maker::FirstField(text), text);
 }

@@ -5,19 +5,20 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Control.h"
 #include "platform/Picture.h"
+#include "platform/maker/KeyedList.h"
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace platform {
 
 class ZymListTable;
+class ZymListModel;
 
 class FrmZymListGm : public Control {
  public:
@@ -64,7 +65,7 @@ class FrmZymListGm : public Control {
   int RowCount() const;
   // The user names in display order.
   std::vector<std::string> Names() const;
-  // Shown text of a cell (platform tests and diagnostics).
+  // Shown text of a cell (platform tests and diagnostics); a very long field shows its start.
   std::string CellText(int row, int column) const;
   int ShownColumns() const;
   std::string ColumnTitle(int column) const;
@@ -75,19 +76,17 @@ class FrmZymListGm : public Control {
   std::function<void(std::int16_t flag, std::int16_t index, const std::string& name, const std::string& row)>
       UserClick;
 
-  QTableWidget* table() const;
+  QTableView* table() const;
 
  private:
   friend class ZymListTable;
-  void fillRow(int r, const std::vector<std::string>& fields);
-  // Adds or replaces the row of its first field; that name, or "" when the row has none.
-  std::string putRow(const std::string& row);
+  friend class ZymListModel;
+  // The shown text of one cell of a row.
+  std::string cellText(const std::string& row, int column) const;
+  void refreshRows();
   void refreshHeader();
   void applyHeadColours();
   void clicked(int row, bool right);
-  int findRow(const std::string& name) const;
-  // Row indexes from `first` on moved: their names point at them again.
-  void reindexFrom(int first);
   void changed(const std::vector<std::string>& names);
 
   struct Level {
@@ -97,15 +96,16 @@ class FrmZymListGm : public Control {
 
   QLabel* titleLabel_;
   ZymListTable* table_;
+  ZymListModel* model_;
   std::string myName_, title_, scoreCaption_;
   std::vector<std::string> columns_;
   std::vector<int> widths_;
   int shown_ = 0;
   int padding_ = 0;
   std::vector<Level> levels_;
-  std::vector<std::string> rows_;  // as added, in display order
-  std::vector<std::string> names_;  // each row's first field
-  std::unordered_map<std::string, int> index_;  // name to row: a list of thousands is searched by key
+  int levelColumn_ = 3;
+  // The rows as added, in display order, keyed by name: the table reads the rows it shows from here.
+  maker::KeyedList rows_{true};
   Colour headBack_ = RGB(0, 138, 140), headFore_ = RGB(255, 255, 255);
 };
 

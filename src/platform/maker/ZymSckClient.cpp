@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace platform {
@@ -30,12 +31,16 @@ class SckClientCore : public QObject {
     pos_ = 0;
     ended_ = false;
     connected_ = false;
+    peerGone_ = false;
     if (port < 1 || port > 65535 || host.empty()) {
       ended_ = true;
       QTimer::singleShot(0, this, [this] { raise(owner_->Failed); });
       return;
     }
     sock_ = new QTcpSocket;
+    // Bytes the control has not taken wait in the system's buffer, not in the process: while reading
+    // is paused the peer's sending waits.
+    sock_->setReadBufferSize(kReadBuffer);
     QObject::connect(sock_, &QTcpSocket::connected, this, [this] { onConnected(); });
     // channelReadyRead, unlike readyRead, is raised again while a handler waits in a nested event
     // loop, so messages keep arriving during the game's waits.
@@ -71,6 +76,14 @@ class SckClientCore : public QObject {
   }
 
   bool isConnected() const { return sock_ && connected_ && !ended_; }
+
+  void pauseReading(bool on) {
+    if (paused_ == on) return;
+    paused_ = on;
+    if (!on) post();
+  }
+
+  bool readingPaused() const { return paused_; }
 
  private:
   void dropSocket() {
@@ -134,20 +147,30 @@ class SckClientCore : public QObject {
     raise(owner_->Failed);
   }
 
+  // Closed follows once every whole message read before the end has been handed on.
   void onDisconnected() {
-    if (ended_) return;
+    if (ended_ || peerGone_) return;
     if (sock_) buf_.append(sock_->readAll());
-    if (!deliver()) return;
-    if (ended_) return;
-    ended_ = true;
-    dropSocket();
-    raise(owner_->Closed);
+    peerGone_ = true;
+    timeout_.stop();
+    deliver();
   }
 
   void onReadable() {
-    if (!sock_ || ended_) return;
+    if (!sock_ || ended_ || paused_) return;
     buf_.append(sock_->readAll());
     deliver();
+  }
+
+  // A later pass of deliver, once; it also takes what the socket read meanwhile.
+  void post() {
+    if (posted_) return;
+    posted_ = true;
+    QTimer::singleShot(0, this, [this] {
+      posted_ = false;
+      if (sock_ && !ended_ && !paused_) buf_.append(sock_->readAll());
+      deliver();
+    });
   }
 
   std::size_t avail() const { return static_cast<std::size_t>(buf_.size() - pos_); }
@@ -184,12 +207,19 @@ class SckClientCore : public QObject {
     return n == 0 || n > ZymSckClientMain::kMaxMessage || avail() >= 4 + n;
   }
 
-  // Delivers the buffered messages in order. Before each handler runs, a later pass is posted when more
-  // messages wait, so a handler that waits in a nested event loop still sees the next ones inside it.
-  // False when the control is gone.
+  // Delivers the buffered messages in order, for one slice of time at most: then the event loop runs
+  // (input, paints) and a posted pass goes on where this one stopped. Before each handler runs, a later
+  // pass is posted when more messages wait, so a handler that waits in a nested event loop still sees
+  // the next ones inside it. False when the control is gone.
   bool deliver() {
+    const auto until = std::chrono::steady_clock::now() + kSlice;
     for (;;) {
       if (ended_) return true;
+      if (paused_) return true;
+      if (hasWholeFrame() && std::chrono::steady_clock::now() >= until) {
+        post();
+        return true;
+      }
       auto msg = popFrame();
       if (violation_) {
         violation_ = false;
@@ -197,17 +227,23 @@ class SckClientCore : public QObject {
         fail();
         return *alive;
       }
-      if (!msg) return true;
-      if (hasWholeFrame() && !posted_) {
-        posted_ = true;
-        QTimer::singleShot(0, this, [this] {
-          posted_ = false;
-          deliver();
-        });
+      if (!msg) {
+        if (peerGone_) {
+          ended_ = true;
+          dropSocket();
+          buf_.clear();
+          pos_ = 0;
+          return raise(owner_->Closed);
+        }
+        return true;
       }
+      if (hasWholeFrame()) post();
       if (!raise(owner_->DataArrival, *msg)) return false;
     }
   }
+
+  static constexpr std::chrono::milliseconds kSlice{4};
+  static constexpr qint64 kReadBuffer = 256 * 1024;
 
   ZymSckClientMain* owner_;
   std::shared_ptr<bool> alive_;
@@ -220,6 +256,8 @@ class SckClientCore : public QObject {
   bool posted_ = false;
   bool violation_ = false;
   bool inConnect_ = false;
+  bool paused_ = false;
+  bool peerGone_ = false;  // the peer closed; what was read is still handed on
 };
 
 namespace {
@@ -251,5 +289,9 @@ bool ZymSckClientMain::Send(const std::vector<std::uint8_t>& bytes, std::int64_t
 void ZymSckClientMain::Close() { core_->close(); }
 
 bool ZymSckClientMain::IsConnected() const { return core_->isConnected(); }
+
+void ZymSckClientMain::PauseReading(bool on) { core_->pauseReading(on); }
+
+bool ZymSckClientMain::ReadingPaused() const { return core_->readingPaused(); }
 
 }  // namespace platform

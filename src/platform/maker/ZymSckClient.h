@@ -2,6 +2,7 @@
 // The socket-client control of the room connection: one TCP connection, whole messages both ways.
 // On the wire each message is a 4-byte big-endian length N followed by N bytes; N = 0 is skipped and
 // N above kMaxMessage is a protocol violation that closes the connection and raises Failed.
+// Messages are handed on for a few milliseconds at a time, then the event loop runs before the next.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,10 @@ class ZymSckClientMain : public Control {
   // Ends the connection without raising Closed or Failed.
   void Close();
   bool IsConnected() const;
+  // While paused no message is handed on and nothing more is read, so the peer's sending waits
+  // once the system's buffers are full; resuming goes on in order.
+  void PauseReading(bool on);
+  bool ReadingPaused() const;
 
   // The control's flag property: kept, no effect.
   bool Flag() const { return flag_; }

@@ -145,6 +145,7 @@ TEST_F(Select, MissingPicturesAndNoLayout) {
 
   // Toggled card's face missing: nothing changes.
   QFile::rename(res_ + QString("ResKt/Kt%1.bmp").arg(GetPaiPicNo(9)), res_ + "gone.bmp");
+  NextEvent();
   bteCurUserSelectPai[10] = 1;
   PaintCurUserSelectPai(10);
   EXPECT_TRUE(before == Box(T(), box));
@@ -157,10 +158,12 @@ TEST_F(Select, MissingPicturesAndNoLayout) {
   EXPECT_EQ(T().Point(476 + 5, 640), kTable) << "R5 erased, R6 and R7 not drawn";
   EXPECT_EQ(C().Point(476 + 5, 640), kTable);
   QFile::rename(res_ + "gone.bmp", res_ + QString("ResKt/Kt%1.bmp").arg(GetPaiPicNo(9)));
+  NextEvent();
 
   // No mask: the faces are ORed on what lies beneath, so the row still changes.
   PaintCurUserShouPai();
   QFile::remove(res_ + "ResKt/KtMask.bmp");
+  NextEvent();
   bteCurUserSelectPai[11] = 0;
   bteCurUserSelectPai[5] = 1;
   PaintCurUserSelectPai(5);

@@ -221,6 +221,18 @@ struct Surface::Impl {
   QImage img;
   QRect dirty;  // changed since the owner last took it
   std::shared_ptr<PixelStore> store;
+  // Every pixel outside `drawn` holds `plain`, so clearing to that colour again fills only `drawn`.
+  QRgb plain = 0;
+  QRect drawn;
+
+  // Fills the image with q, writing only what differs from the plain colour; gives the box written.
+  QRect ClearTo(QRgb q) {
+    const QRect r = q == plain ? drawn : img.rect();
+    if (!r.isEmpty()) FillRect(img, r.left(), r.top(), r.right() + 1, r.bottom() + 1, q);
+    plain = q;
+    drawn = QRect();
+    return r;
+  }
 
   // The image at a new size: with keep, what fits stays and the rest takes `back`; otherwise all of it
   // takes `back`.
@@ -235,6 +247,8 @@ struct Surface::Impl {
     if (w <= 0 || h <= 0) {
       img = QImage();
       if (!alone || wasteful) store.reset();
+      drawn = QRect();
+      plain = back;
       return;
     }
     if (onStore && alone && fits && !wasteful) {
@@ -256,6 +270,8 @@ struct Surface::Impl {
     }
     FillRect(img, std::min(oldW, w), 0, w, std::min(oldH, h), back);
     FillRect(img, 0, std::min(oldH, h), w, h, back);
+    if (!keep) plain = back;
+    drawn = !keep ? QRect() : back == plain ? drawn & img.rect() : img.rect();
   }
 };
 
@@ -273,7 +289,7 @@ void Surface::Resize(int width, int height) {
   height = std::max(height, 0);
   if (width == Width() && height == Height()) return;
   d_->Reshape(width, height, true, ToQRgb(BackColor));
-  changed();
+  shown(d_->img.rect());
 }
 
 Font Surface::GetFont() const {
@@ -290,16 +306,12 @@ void Surface::SetFont(const Font& f) {
 }
 
 void Surface::Cls() {
-  d_->img.fill(ToQRgb(BackColor));
   CurrentX = 0;
   CurrentY = 0;
-  changed();
+  shown(d_->ClearTo(ToQRgb(BackColor)));
 }
 
-void Surface::Clear(Colour c) {
-  d_->img.fill(ToQRgb(c));
-  changed();
-}
+void Surface::Clear(Colour c) { shown(d_->ClearTo(ToQRgb(c))); }
 
 bool Surface::PaintPicture(const Picture& pic, int x, int y, RasterOp op) {
   return PaintPicture(pic, x, y, pic.Width(), pic.Height(), 0, 0, pic.Width(), pic.Height(), op);
@@ -407,7 +419,7 @@ Picture Surface::Image() const { return Picture::FromQImage(d_->img); }
 void Surface::SetPicture(const Picture& pic) {
   d_->Reshape(pic.Width(), pic.Height(), false, ToQRgb(BackColor));
   PaintPicture(pic, 0, 0);
-  changed();
+  shown(d_->img.rect());
 }
 
 void Surface::FillBox(int x1, int y1, int x2, int y2, Colour c) {
@@ -580,10 +592,14 @@ void Surface::Refresh() {
 
 const QImage& Surface::qimage() const { return d_->img; }
 
-void Surface::changed() { changed(0, 0, Width(), Height()); }
-
 void Surface::changed(int x, int y, int w, int h) {
-  d_->dirty |= QRect(x, y, w, h) & d_->img.rect();
+  const QRect r = QRect(x, y, w, h) & d_->img.rect();
+  d_->drawn |= r;
+  shown(r);
+}
+
+void Surface::shown(const QRect& r) {
+  d_->dirty |= r & d_->img.rect();
   if (Changed) Changed();
 }
 

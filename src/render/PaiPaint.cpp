@@ -48,27 +48,6 @@ void DrawBacks(platform::Surface& s, const platform::Picture& mask, const platfo
   }
 }
 
-// The hidden copy cleared and the hand's box filled with the table colour, every pixel written once.
-void ClearHandCopy(platform::Surface& c, const PaiRect& box) {
-  const int64_t ax = box.x, ay = box.y, bx = ax + box.w, by = ay + box.h;
-  const int W = c.Width(), H = c.Height();
-  const int64_t x1 = std::max<int64_t>(std::min(ax, bx), 0), x2 = std::min<int64_t>(std::max(ax, bx), W - 1);
-  const int64_t y1 = std::max<int64_t>(std::min(ay, by), 0), y2 = std::min<int64_t>(std::max(ay, by), H - 1);
-  if (x1 > x2 || y1 > y2) {
-    c.Cls();
-    return;
-  }
-  const platform::Colour back = c.BackColor;
-  const int l = static_cast<int>(x1), r = static_cast<int>(x2), t = static_cast<int>(y1), b = static_cast<int>(y2);
-  if (t > 0) c.FillBox(0, 0, W - 1, t - 1, back);
-  if (b < H - 1) c.FillBox(0, b + 1, W - 1, H - 1, back);
-  if (l > 0) c.FillBox(0, t, l - 1, b, back);
-  if (r < W - 1) c.FillBox(r + 1, t, W - 1, b, back);
-  c.FillBox(l, t, r, b, lngGameBackColor);
-  c.CurrentX = 0;
-  c.CurrentY = 0;
-}
-
 }  // namespace
 
 uint8_t GetPaiPicNo(uint8_t bteCode) {
@@ -115,7 +94,8 @@ void PaintCurUserShouPai() {
 
   const PaiRect box = CurUserShouPaiBox();
   ClearGameBackRect(box.x, box.y, box.w, box.h);
-  ClearHandCopy(*c, box);
+  c->Cls();
+  c->FillBox(box.x, box.y, Clamp32(int64_t{box.x} + box.w), Clamp32(int64_t{box.y} + box.h), lngGameBackColor);
 
   const platform::Picture mask = Mask();
   if (!mask) return;

@@ -548,3 +548,34 @@ TEST(SurfaceDirty, EachDrawingCallMarksOnlyWhatItDrew) {
   s.Print("");
   EXPECT_FALSE(s.TakeDirty(x, y, w, h));
 }
+
+TEST(SurfaceDirty, AClearAfterAnyDrawingLeavesOnlyTheClearColour) {
+  std::mt19937 rng(21);
+  QImage stripe(20, 12, QImage::Format_RGB32);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) stripe.setPixel(x, y, qRgb(10 * x, 20 * y, 77));
+  const Picture pic = Picture::FromQImage(stripe);
+  Surface s(120, 90, RGB(5, 6, 7));
+  for (int round = 0; round < 400; ++round) {
+    const int x = static_cast<int>(rng() % 140) - 20, y = static_cast<int>(rng() % 110) - 20;
+    const Colour c = RGB(rng() % 256, rng() % 256, rng() % 256);
+    switch (rng() % 10) {
+      case 0: s.FillBox(x, y, x + 9, y + 4, c); break;
+      case 1: s.PaintPicture(pic, x, y, -20, 12); break;
+      case 2: s.PaintPicture(pic, x, y, 31, -7); break;
+      case 3: s.PaintMasked(pic, pic, x, y, 20, 12, 0, 0); break;
+      case 4: s.Line(x, y, x + 30, y - 17, c); break;
+      case 5: s.PSet(x, y, c); break;
+      case 6: s.XorBox(x, y, x + 13, y + 8, c); break;
+      case 7: s.ForeColor = c, s.PrintAt(x, y, "出牌 Wg"); break;
+      case 8: s.Resize(std::max(0, s.Width() + static_cast<int>(rng() % 31) - 15), std::max(0, s.Height() + static_cast<int>(rng() % 31) - 15)); break;
+      default: {
+        // A clear in the colour of the last one or in another, through either call.
+        if (rng() % 3 == 0) s.BackColor = c;
+        const Colour want = rng() % 2 ? (s.Cls(), s.BackColor) : (s.Clear(c), c);
+        for (int yy = 0; yy < s.Height(); ++yy)
+          for (int xx = 0; xx < s.Width(); ++xx) ASSERT_EQ(s.Point(xx, yy), want) << "round " << round << " at " << xx << "," << yy;
+      }
+    }
+  }
+}

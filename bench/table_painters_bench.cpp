@@ -112,8 +112,11 @@ BENCHMARK(BM_GameTableRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->R
 void BM_PlainFillOfTheTable(benchmark::State& state) {
   frmGameMain& f = GameTable();
   platform::Surface& t = f.picGameBack.Canvas();
+  bool odd = false;
   for (auto _ : state) {
-    t.Clear(lngGameBackColor);
+    // Another colour each time: a clear in the colour it already has writes nothing.
+    odd = !odd;
+    t.Clear(odd ? lngGameBackColor : platform::RGB(1, 2, 3));
     benchmark::DoNotOptimize(t.Point(500, 600));
   }
   ReleaseGameMain();

@@ -109,6 +109,23 @@ void BM_LowerOnScreen(benchmark::State& state) { ToggleOnScreen(state, false); }
 BENCHMARK(BM_RaiseOnScreen)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LowerOnScreen)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same pass of the event loop and round trip to the server with nothing drawn: the share of the
+// steps above that is the server's and the machine's.
+void BM_RoundTripOnly(benchmark::State& state) {
+  ShownTable();
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    platform::ProcessPendingEvents();
+    QGuiApplication::sync();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  ReleaseGameMain();
+  platform::ProcessPendingEvents();
+  platform::Screen::OverrideSize(0, 0);
+  strViewUserName.clear();
+}
+BENCHMARK(BM_RoundTripOnly)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
 // An Xvfb of this program's own on a display number it picks itself; its pid, or 0.
 pid_t StartXvfb(std::string& display) {
   int fds[2];

@@ -194,7 +194,9 @@ struct PixelStore {
   int capW = 0, capH = 0;
   qsizetype bpl = 0;
   PixelStore(int w, int h) : capW(w), capH(h), bpl(static_cast<qsizetype>(w) * 4) {
-    px = static_cast<uchar*>(std::aligned_alloc(64, static_cast<size_t>(bpl) * static_cast<size_t>(h)));
+    // aligned_alloc takes whole multiples of the alignment only.
+    const size_t bytes = (static_cast<size_t>(bpl) * static_cast<size_t>(h) + 63) / 64 * 64;
+    px = static_cast<uchar*>(std::aligned_alloc(64, bytes));
     if (!px) throw std::bad_alloc();
   }
   ~PixelStore() { std::free(px); }

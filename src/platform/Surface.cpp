@@ -230,7 +230,10 @@ struct Surface::Impl {
   // Fills the image with q, writing only what differs from the plain colour; gives the box written.
   QRect ClearTo(QRgb q) {
     const QRect r = q == plain ? drawn : img.rect();
-    if (!r.isEmpty()) FillRect(img, r.left(), r.top(), r.right() + 1, r.bottom() + 1, q);
+    if (r == img.rect())
+      img.fill(q);  // the library's own fill is the faster for a whole image
+    else if (!r.isEmpty())
+      FillRect(img, r.left(), r.top(), r.right() + 1, r.bottom() + 1, q);
     plain = q;
     drawn = QRect();
     return r;

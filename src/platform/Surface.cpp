@@ -76,6 +76,40 @@ inline void BlitRow(const QRgb* s, QRgb* d, int n, Op op) {
   for (; i < n; ++i) d[i] = op(s[i], d[i]) | 0xFF000000u;
 }
 
+// Rows of the one-pass masked copy: surface AND mask OR picture, eight pixels at a time where the
+// processor has the wider vectors.
+__attribute__((target_clones("avx2", "default"))) void MaskedRows(const uchar* mb, qsizetype mbpl,
+                                                                  const uchar* fb, qsizetype fbpl, uchar* db,
+                                                                  qsizetype dbpl, int n, int rows) {
+  using Pixels8 = std::uint32_t __attribute__((vector_size(32)));
+  const Pixels8 opaque8 = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u,
+                           0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+  const Pixels4 opaque4 = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+  for (int j = 0; j < rows; ++j) {
+    const QRgb* mr = reinterpret_cast<const QRgb*>(mb + j * mbpl);
+    const QRgb* fr = reinterpret_cast<const QRgb*>(fb + j * fbpl);
+    QRgb* d = reinterpret_cast<QRgb*>(db + j * dbpl);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      Pixels8 a, b, c;
+      std::memcpy(&a, mr + i, sizeof a);
+      std::memcpy(&b, fr + i, sizeof b);
+      std::memcpy(&c, d + i, sizeof c);
+      const Pixels8 r = (c & a) | b | opaque8;
+      std::memcpy(d + i, &r, sizeof r);
+    }
+    for (; i + 4 <= n; i += 4) {
+      Pixels4 a, b, c;
+      std::memcpy(&a, mr + i, sizeof a);
+      std::memcpy(&b, fr + i, sizeof b);
+      std::memcpy(&c, d + i, sizeof c);
+      const Pixels4 r = (c & a) | b | opaque4;
+      std::memcpy(d + i, &r, sizeof r);
+    }
+    for (; i < n; ++i) d[i] = (d[i] & mr[i]) | fr[i] | 0xFF000000u;
+  }
+}
+
 // One row of one colour, four pixels at a time.
 inline void FillRow(QRgb* d, int n, QRgb q) {
   const Pixels4 v = {q, q, q, q};
@@ -395,24 +429,11 @@ bool Surface::PaintMasked(const Picture& mask, const Picture& pic, int x, int y,
   cw = std::min<long long>(cw, dst.width() - dx0);
   chh = std::min<long long>(chh, dst.height() - dy0);
   if (cw > 0 && chh > 0) {
-    const int n = static_cast<int>(cw);
     uchar* dbase = dst.bits();
-    for (long long j = 0; j < chh; ++j) {
-      const QRgb* mr = reinterpret_cast<const QRgb*>(m.constScanLine(static_cast<int>(sy + oy + j))) + sx + ox;
-      const QRgb* fr = reinterpret_cast<const QRgb*>(f.constScanLine(static_cast<int>(sy + oy + j))) + sx + ox;
-      QRgb* d = reinterpret_cast<QRgb*>(dbase + (dy0 + j) * dst.bytesPerLine()) + dx0;
-      int i = 0;
-      const Pixels4 opaque = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
-      for (; i + 4 <= n; i += 4) {
-        Pixels4 a, b, c;
-        std::memcpy(&a, mr + i, sizeof a);
-        std::memcpy(&b, fr + i, sizeof b);
-        std::memcpy(&c, d + i, sizeof c);
-        const Pixels4 r = (c & a) | b | opaque;
-        std::memcpy(d + i, &r, sizeof r);
-      }
-      for (; i < n; ++i) d[i] = (d[i] & mr[i]) | fr[i] | 0xFF000000u;
-    }
+    const qsizetype mbpl = m.bytesPerLine(), fbpl = f.bytesPerLine(), dbpl = dst.bytesPerLine();
+    const long long first = sy + oy, left = (sx + ox) * 4;
+    MaskedRows(m.constBits() + first * mbpl + left, mbpl, f.constBits() + first * fbpl + left, fbpl,
+               dbase + dy0 * dbpl + dx0 * 4, dbpl, static_cast<int>(cw), static_cast<int>(chh));
   }
   changed(static_cast<int>(dx0), static_cast<int>(dy0), static_cast<int>(std::max<long long>(cw, 0)),
           static_cast<int>(std::max<long long>(chh, 0)));

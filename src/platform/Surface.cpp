@@ -110,11 +110,12 @@ __attribute__((target_clones("avx2", "default"))) void MaskedRows(const uchar* m
   }
 }
 
-// One row of one colour, four pixels at a time.
+// One row of one colour, eight pixels at a time.
 inline void FillRow(QRgb* d, int n, QRgb q) {
-  const Pixels4 v = {q, q, q, q};
+  using Pixels8 = std::uint32_t __attribute__((vector_size(32)));
+  const Pixels8 v = {q, q, q, q, q, q, q, q};
   int i = 0;
-  for (; i + 4 <= n; i += 4) std::memcpy(d + i, &v, sizeof v);
+  for (; i + 8 <= n; i += 8) std::memcpy(d + i, &v, sizeof v);
   for (; i < n; ++i) d[i] = q;
 }
 
@@ -245,7 +246,8 @@ QImage ViewOf(const std::shared_ptr<PixelStore>& store, int w, int h) {
                 new std::shared_ptr<PixelStore>(store));
 }
 
-void FillRect(QImage& img, int x0, int y0, int x1, int y1, QRgb q) {
+__attribute__((target_clones("avx2", "default"))) void FillRect(QImage& img, int x0, int y0, int x1, int y1,
+                                                                  QRgb q) {
   if (x0 >= x1 || y0 >= y1) return;
   uchar* base = img.bits();
   for (int y = y0; y < y1; ++y) FillRow(reinterpret_cast<QRgb*>(base + y * img.bytesPerLine()) + x0, x1 - x0, q);

@@ -1,15 +1,20 @@
 // The table in play, on the default skin at 1000 x 700: one full repaint with four hands of 54 (bottom
 // and partner face up, the sides as backs), a play at every seat (one a pass), three badges, both
-// button groups and the clock, beside a plain fill of the same surface; and the strip repaint of
-// raising and of lowering a middle card among raised neighbours in a 54-card hand.
+// button groups and the clock, beside a plain fill and a memcpy of the same surface; and the strip
+// repaint of raising and of lowering a middle card among raised neighbours in a 54-card hand.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "buildconfig.h"
+#include "platform/EventLoop.h"
 #include "render/GameBack.h"
 #include "render/OutPai.h"
 #include "render/PaiPaint.h"
@@ -67,12 +72,39 @@ frmGameMain& GameTable() {
   return f;
 }
 
+// A plain copy of the table's pixels, the yardstick of the full repaint.
+double MemcpyOfTheTableSeconds(const platform::Surface& t) {
+  const size_t bytes = static_cast<size_t>(t.Width()) * t.Height() * 4;
+  std::vector<char> from(bytes, 1), to(bytes, 2);
+  std::vector<double> runs;
+  for (int i = 0; i < 31; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::ClobberMemory();
+    runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::nth_element(runs.begin(), runs.begin() + 15, runs.end());
+  return runs[15];
+}
+
+// Each repaint in a pass of its own, as a paint event: every picture's file is checked again.
 void BM_GameTableRepaint(benchmark::State& state) {
   frmGameMain& f = GameTable();
+  const double copyBefore = MemcpyOfTheTableSeconds(f.picGameBack.Canvas());
+  double spent = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    platform::ProcessPendingEvents();
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
     f.picGameBack_Paint();
     benchmark::DoNotOptimize(f.picGameBack.Canvas().Point(500, 600));
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
+  // The repaint as a multiple of a memcpy of the table, measured just before and after it.
+  const double copy = (copyBefore + MemcpyOfTheTableSeconds(f.picGameBack.Canvas())) / 2;
+  state.counters["memcpy_us"] = 1e6 * copy;
+  state.counters["x_memcpy"] = spent / static_cast<double>(state.iterations()) / copy;
   ReleaseGameMain();
 }
 BENCHMARK(BM_GameTableRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -80,8 +112,11 @@ BENCHMARK(BM_GameTableRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->R
 void BM_PlainFillOfTheTable(benchmark::State& state) {
   frmGameMain& f = GameTable();
   platform::Surface& t = f.picGameBack.Canvas();
+  bool odd = false;
   for (auto _ : state) {
-    t.Clear(lngGameBackColor);
+    // Another colour each time: a clear in the colour it already has writes nothing.
+    odd = !odd;
+    t.Clear(odd ? lngGameBackColor : platform::RGB(1, 2, 3));
     benchmark::DoNotOptimize(t.Point(500, 600));
   }
   ReleaseGameMain();
@@ -96,6 +131,7 @@ void ToggleMiddleCard(benchmark::State& state, bool raise) {
     state.PauseTiming();
     bteCurUserSelectPai[27] = raise ? 0 : 1;
     PaintCurUserSelectPai(27);
+    platform::ProcessPendingEvents();  // each step a mouse press of its own
     state.ResumeTiming();
     bteCurUserSelectPai[27] = raise ? 1 : 0;
     PaintCurUserSelectPai(27);

@@ -1,16 +1,41 @@
 #include "platform/EventLoop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 
 namespace platform {
 
+namespace {
+std::atomic<uint64_t> g_pass{1};
+}  // namespace
+
+uint64_t EventLoopPass() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return 0;
+  QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+  if (!d) return 0;
+  // Some dispatchers announce a pass as they wake, others after its events: both ends count.
+  static QPointer<QAbstractEventDispatcher> hooked;
+  if (hooked != d) {
+    QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] { g_pass.fetch_add(1); });
+    QObject::connect(d, &QAbstractEventDispatcher::awake, d, [] { g_pass.fetch_add(1); });
+    hooked = d;
+    g_pass.fetch_add(1);
+  }
+  return g_pass.load();
+}
+
 void ProcessPendingEvents() {
   if (!QCoreApplication::instance()) return;
+  g_pass.fetch_add(1);
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

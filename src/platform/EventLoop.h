@@ -13,6 +13,11 @@ void ProcessPendingEvents();
 // batch of events. Returns no earlier than `ms` after the call. ms <= 0 returns at once, running nothing.
 void RunEventsFor(int64_t ms, const std::function<void()>& afterEvents = {});
 
+// The number of the GUI thread's current pass of its event loop: it changes between one batch of
+// events and the next, nested loops included, so something checked in one pass can be trusted for the
+// rest of it. 0 off the GUI thread or without a running dispatcher.
+uint64_t EventLoopPass();
+
 // Milliseconds from a fixed start, modulo 2^32, like the system tick counter.
 uint32_t TickCount();
 

@@ -7,9 +7,11 @@
 
 #include <cmath>
 #include <ctime>
+#include <list>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/EventLoop.h"
 #include "platform/Files.h"
 
 namespace platform {
@@ -71,10 +73,28 @@ Picture Decode(const std::string& real) {
   return Picture::FromQImage(img);
 }
 
+// Decoded pictures by resolved path, the least recently used dropped first past a number of entries or
+// of decoded bytes: a skin has a few hundred small files, but one of big pictures must not grow the
+// program without bound.
+constexpr size_t kCacheLimit = 1024;
+constexpr size_t kCacheBudget = size_t{64} << 20;
+
 struct CachedPicture {
   FileStamp stamp;
   Picture pic;
   bool settled = false;  // the file's time lay well before the entry was made
+  std::uint64_t pass = 0;  // the event-loop pass in which the entry was made or found current
+  size_t bytes = 0;
+  std::list<std::string>::iterator use;  // its place in the use order, most recent first
+};
+
+// What one stat of a requested path found, trusted for the rest of the pass of the event loop that made
+// it: every picture of a repaint is one file-status call per file, not one per use.
+struct CheckedPath {
+  std::uint64_t pass = 0;
+  bool found = false;
+  std::string real;
+  FileStamp stamp;
 };
 
 // File times step in ticks of the kernel's coarse clock: a file written again within one tick of being
@@ -89,37 +109,83 @@ bool SettledAt(const FileStamp& s) {
   return file + kTimeGrainNs < at;
 }
 
-// Decoded pictures by resolved path. Bounded: a skin has a few hundred files; past the bound it starts
-// again empty rather than tracking use.
-constexpr size_t kCacheLimit = 1024;
 std::mutex g_cacheLock;
-std::unordered_map<std::string, CachedPicture>& Cache() {
-  static auto* cache = new std::unordered_map<std::string, CachedPicture>();
+struct Cache {
+  std::unordered_map<std::string, CachedPicture> entries;
+  std::list<std::string> order;
+  size_t bytes = 0;
+  std::unordered_map<std::string, CheckedPath> checked;
+
+  void Drop(std::unordered_map<std::string, CachedPicture>::iterator it) {
+    bytes -= it->second.bytes;
+    order.erase(it->second.use);
+    entries.erase(it);
+  }
+  void Put(const std::string& real, CachedPicture e) {
+    if (auto old = entries.find(real); old != entries.end()) Drop(old);
+    e.bytes = static_cast<size_t>(e.pic.qimage().sizeInBytes());
+    if (e.bytes > kCacheBudget) return;  // larger than the whole budget: read again at each use
+    while (!order.empty() && (entries.size() >= kCacheLimit || bytes + e.bytes > kCacheBudget))
+      Drop(entries.find(order.back()));
+    order.push_front(real);
+    e.use = order.begin();
+    bytes += e.bytes;
+    entries.emplace(real, std::move(e));
+  }
+};
+Cache& TheCache() {
+  static auto* cache = new Cache();
   return *cache;
 }
 
 }  // namespace
 
 Picture Picture::Load(const std::string& path) {
-  // A path as written is one stat; only a name that is not there goes through the case-insensitive lookup.
-  std::string real = path;
-  FileStamp stamp;
-  if (!StampOf(real, stamp)) {
-    real = ResolvePath(path);
-    if (real == path || !StampOf(real, stamp)) return Picture();
-  }
+  const std::uint64_t pass = EventLoopPass();
+  Cache& cache = TheCache();
+  CheckedPath seen;
   {
     std::lock_guard<std::mutex> lock(g_cacheLock);
-    auto it = Cache().find(real);
-    if (it != Cache().end() && it->second.settled && it->second.stamp == stamp) return it->second.pic;
+    auto it = pass ? cache.checked.find(path) : cache.checked.end();
+    if (it != cache.checked.end() && it->second.pass == pass) {
+      seen = it->second;
+      if (!seen.found) return Picture();
+      auto e = cache.entries.find(seen.real);
+      if (e != cache.entries.end() && e->second.stamp == seen.stamp) {
+        cache.order.splice(cache.order.begin(), cache.order, e->second.use);
+        return e->second.pic;
+      }
+    }
   }
-  Picture pic = Decode(real);
+  if (seen.pass != pass || !pass) {
+    // A path as written is one stat; only a name that is not there goes through the case-insensitive lookup.
+    seen = CheckedPath{pass, true, path, {}};
+    if (!StampOf(seen.real, seen.stamp)) {
+      seen.real = ResolvePath(path);
+      seen.found = seen.real != path && StampOf(seen.real, seen.stamp);
+    }
+    if (pass) {
+      std::lock_guard<std::mutex> lock(g_cacheLock);
+      // Paths of earlier passes are of no use any more; a long pass of many names starts again.
+      if (cache.checked.size() >= 4 * kCacheLimit) cache.checked.clear();
+      cache.checked[path] = seen;
+    }
+    if (!seen.found) return Picture();
+    std::lock_guard<std::mutex> lock(g_cacheLock);
+    auto e = cache.entries.find(seen.real);
+    // An entry made in this very pass stands even while its file is new: the file is checked once a pass.
+    if (e != cache.entries.end() && e->second.stamp == seen.stamp && (e->second.settled || (pass && e->second.pass == pass))) {
+      e->second.pass = pass;
+      cache.order.splice(cache.order.begin(), cache.order, e->second.use);
+      return e->second.pic;
+    }
+  }
+  Picture pic = Decode(seen.real);
   // A file changed while it was read keeps no entry: the next use reads it again.
   FileStamp after;
-  if (StampOf(real, after) && after == stamp) {
+  if (StampOf(seen.real, after) && after == seen.stamp) {
     std::lock_guard<std::mutex> lock(g_cacheLock);
-    if (Cache().size() >= kCacheLimit) Cache().clear();
-    Cache()[real] = CachedPicture{stamp, pic, SettledAt(stamp)};
+    cache.Put(seen.real, CachedPicture{seen.stamp, pic, SettledAt(seen.stamp), pass, 0, {}});
   }
   return pic;
 }

@@ -33,7 +33,10 @@ class Picture {
 
   // The file as it is now; the path goes through the case-insensitive lookup of Files.h. A missing or
   // unreadable file gives the null picture. Decoded pixels are kept while one stat of the file shows the
-  // same size, modification time and inode, so a repaint does not decode the same file again.
+  // same size, modification time and inode, so a repaint does not decode the same file again; on the
+  // GUI thread a path is checked at most once per pass of the event loop, so a file replaced on disk
+  // shows from the next event on. At most 64 MiB of decoded pixels are kept, the least recently used
+  // dropped first.
   static Picture Load(const std::string& path);
 
   // A picture of w x h pixels from 32-bit pixel bytes (blue, green, red, unused), rows following each

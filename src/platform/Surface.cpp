@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/Control.h"
 #include "platform/QtColour.h"
@@ -75,6 +76,49 @@ inline void BlitRow(const QRgb* s, QRgb* d, int n, Op op) {
   for (; i < n; ++i) d[i] = op(s[i], d[i]) | 0xFF000000u;
 }
 
+// Rows of the one-pass masked copy: surface AND mask OR picture, eight pixels at a time where the
+// processor has the wider vectors.
+__attribute__((target_clones("avx2", "default"))) void MaskedRows(const uchar* mb, qsizetype mbpl,
+                                                                  const uchar* fb, qsizetype fbpl, uchar* db,
+                                                                  qsizetype dbpl, int n, int rows) {
+  using Pixels8 = std::uint32_t __attribute__((vector_size(32)));
+  const Pixels8 opaque8 = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u,
+                           0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+  const Pixels4 opaque4 = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+  for (int j = 0; j < rows; ++j) {
+    const QRgb* mr = reinterpret_cast<const QRgb*>(mb + j * mbpl);
+    const QRgb* fr = reinterpret_cast<const QRgb*>(fb + j * fbpl);
+    QRgb* d = reinterpret_cast<QRgb*>(db + j * dbpl);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      Pixels8 a, b, c;
+      std::memcpy(&a, mr + i, sizeof a);
+      std::memcpy(&b, fr + i, sizeof b);
+      std::memcpy(&c, d + i, sizeof c);
+      const Pixels8 r = (c & a) | b | opaque8;
+      std::memcpy(d + i, &r, sizeof r);
+    }
+    for (; i + 4 <= n; i += 4) {
+      Pixels4 a, b, c;
+      std::memcpy(&a, mr + i, sizeof a);
+      std::memcpy(&b, fr + i, sizeof b);
+      std::memcpy(&c, d + i, sizeof c);
+      const Pixels4 r = (c & a) | b | opaque4;
+      std::memcpy(d + i, &r, sizeof r);
+    }
+    for (; i < n; ++i) d[i] = (d[i] & mr[i]) | fr[i] | 0xFF000000u;
+  }
+}
+
+// One row of one colour, eight pixels at a time.
+inline void FillRow(QRgb* d, int n, QRgb q) {
+  using Pixels8 = std::uint32_t __attribute__((vector_size(32)));
+  const Pixels8 v = {q, q, q, q, q, q, q, q};
+  int i = 0;
+  for (; i + 8 <= n; i += 8) std::memcpy(d + i, &v, sizeof v);
+  for (; i < n; ++i) d[i] = q;
+}
+
 // A copy one to one, clipped to both images, one row loop per raster operation: the common case of the
 // card and button painters, which draw hundreds of pieces per repaint.
 void BlitUnscaled(const QImage& src, QImage& dst, int x, int y, int sx, int sy, int w, int h, std::uint32_t op,
@@ -120,16 +164,160 @@ void BlitUnscaled(const QImage& src, QImage& dst, int x, int y, int sx, int sy, 
   }
 }
 
+// Steps i of [0, n) for which origin + i * step lands in [0, limit): a half-open range, maybe empty.
+inline void StepRange(long long origin, int step, long long limit, long long& lo, long long& hi) {
+  const long long a = step > 0 ? -origin : origin - limit + 1, b = step > 0 ? limit - origin : origin + 1;
+  lo = std::max(lo, a);
+  hi = std::min(hi, b);
+}
+
+// A copy at the source's own size where a side runs backwards (the mirrored edge strips): destination
+// step i shows source step i, as in the scaled path, but row by row without a division per pixel.
+void BlitUnscaledMirrored(const QImage& src, QImage& dst, int x, int y, int sx, int sy, int aw, int ah, int dxs,
+                          int dys, int sxs, int sys, std::uint32_t op, bool keyed) {
+  long long i0 = 0, i1 = aw, j0 = 0, j1 = ah;
+  StepRange(x, dxs, dst.width(), i0, i1);
+  StepRange(sx, sxs, src.width(), i0, i1);
+  StepRange(y, dys, dst.height(), j0, j1);
+  StepRange(sy, sys, src.height(), j0, j1);
+  if (i0 >= i1 || j0 >= j1) return;
+  const int n = static_cast<int>(i1 - i0);
+  uchar* dbase = dst.bits();
+  const uchar* sbase = src.constBits();
+  const qsizetype sbpl = src.bytesPerLine(), dbpl = dst.bytesPerLine();
+  for (long long j = j0; j < j1; ++j) {
+    const QRgb* srow = reinterpret_cast<const QRgb*>(sbase + (sy + j * sys) * sbpl);
+    QRgb* drow = reinterpret_cast<QRgb*>(dbase + (y + j * dys) * dbpl);
+    if (dxs == sxs) {
+      // Both sides run the same way: a plain row from the leftmost pixel of the run.
+      const long long first = dxs > 0 ? i0 : i1 - 1;
+      const QRgb* s = srow + sx + first * sxs;
+      QRgb* d = drow + x + first * dxs;
+      if (keyed) {
+        for (int i = 0; i < n; ++i)
+          if (qAlpha(s[i]) >= 128) d[i] = s[i] | 0xFF000000u;
+        continue;
+      }
+      switch (op) {
+        case SrcCopy: BlitRow(s, d, n, [](auto a, auto) { return a; }); break;
+        case SrcAnd: BlitRow(s, d, n, [](auto a, auto b) { return a & b; }); break;
+        case SrcPaint: BlitRow(s, d, n, [](auto a, auto b) { return a | b; }); break;
+        case SrcInvert: BlitRow(s, d, n, [](auto a, auto b) { return a ^ b; }); break;
+        default:
+          for (int i = 0; i < n; ++i) d[i] = Combine(op, s[i], d[i]) | 0xFF000000u;
+          break;
+      }
+      continue;
+    }
+    // Opposite ways: the source read forwards from its leftmost pixel, the surface written backwards.
+    const long long first = sxs > 0 ? i0 : i1 - 1;
+    const QRgb* s = srow + sx + first * sxs;
+    QRgb* d = drow + x + first * dxs;
+    for (int i = 0; i < n; ++i) {
+      const QRgb v = s[i];
+      if (keyed && qAlpha(v) < 128) continue;
+      d[-i] = (keyed ? v : Combine(op, v, d[-i])) | 0xFF000000u;
+    }
+  }
+}
+
+// The pixel memory of a surface, at least as large as the image, so that a size change within it
+// neither allocates nor moves a pixel. Images over it hold a reference, so a snapshot that shares the
+// pixels keeps them alive.
+struct PixelStore {
+  uchar* px = nullptr;
+  int capW = 0, capH = 0;
+  qsizetype bpl = 0;
+  PixelStore(int w, int h) : capW(w), capH(h), bpl(static_cast<qsizetype>(w) * 4) {
+    // aligned_alloc takes whole multiples of the alignment only.
+    const size_t bytes = (static_cast<size_t>(bpl) * static_cast<size_t>(h) + 63) / 64 * 64;
+    px = static_cast<uchar*>(std::aligned_alloc(64, bytes));
+    if (!px) throw std::bad_alloc();
+  }
+  ~PixelStore() { std::free(px); }
+  PixelStore(const PixelStore&) = delete;
+  PixelStore& operator=(const PixelStore&) = delete;
+};
+
+QImage ViewOf(const std::shared_ptr<PixelStore>& store, int w, int h) {
+  if (w <= 0 || h <= 0) return QImage();
+  return QImage(store->px, w, h, store->bpl, QImage::Format_RGB32,
+                [](void* keep) { delete static_cast<std::shared_ptr<PixelStore>*>(keep); },
+                new std::shared_ptr<PixelStore>(store));
+}
+
+__attribute__((target_clones("avx2", "default"))) void FillRect(QImage& img, int x0, int y0, int x1, int y1,
+                                                                  QRgb q) {
+  if (x0 >= x1 || y0 >= y1) return;
+  uchar* base = img.bits();
+  for (int y = y0; y < y1; ++y) FillRow(reinterpret_cast<QRgb*>(base + y * img.bytesPerLine()) + x0, x1 - x0, q);
+}
+
 }  // namespace
 
 struct Surface::Impl {
   QImage img;
   QRect dirty;  // changed since the owner last took it
+  std::shared_ptr<PixelStore> store;
+  // Every pixel outside `drawn` holds `plain`, so clearing to that colour again fills only `drawn`.
+  QRgb plain = 0;
+  QRect drawn;
+
+  // Fills the image with q, writing only what differs from the plain colour; gives the box written.
+  QRect ClearTo(QRgb q) {
+    const QRect r = q == plain ? drawn : img.rect();
+    if (r == img.rect())
+      img.fill(q);  // the library's own fill is the faster for a whole image
+    else if (!r.isEmpty())
+      FillRect(img, r.left(), r.top(), r.right() + 1, r.bottom() + 1, q);
+    plain = q;
+    drawn = QRect();
+    return r;
+  }
+
+  // The image at a new size: with keep, what fits stays and the rest takes `back`; otherwise all of it
+  // takes `back`.
+  void Reshape(int w, int h, bool keep, QRgb back) {
+    const int oldW = keep ? img.width() : 0, oldH = keep ? img.height() : 0;
+    const bool onStore = store && !img.isNull() && img.constBits() == store->px;
+    // Only this surface reads the memory: no snapshot shares the image, no image of an earlier size is alive.
+    const bool alone = onStore ? img.isDetached() && store.use_count() == 2 : store && store.use_count() == 1;
+    const bool fits = store && w <= store->capW && h <= store->capH;
+    // Far smaller than the memory: give it back.
+    const bool wasteful = fits && static_cast<long long>(w) * h * 4 < static_cast<long long>(store->capW) * store->capH;
+    if (w <= 0 || h <= 0) {
+      img = QImage();
+      if (!alone || wasteful) store.reset();
+      drawn = QRect();
+      plain = back;
+      return;
+    }
+    if (onStore && alone && fits && !wasteful) {
+      img = ViewOf(store, w, h);  // the pixels stay where they are
+    } else {
+      std::shared_ptr<PixelStore> next = store;
+      if (!(alone && fits && !wasteful && !onStore)) {
+        // Room to grow by some steps of a window drag without another allocation.
+        const int capW = store && w > store->capW ? w + w / 8 : store ? std::max(w, store->capW) : w;
+        const int capH = store && h > store->capH ? h + h / 8 : store ? std::max(h, store->capH) : h;
+        next = std::make_shared<PixelStore>(wasteful ? w : capW, wasteful ? h : capH);
+      }
+      QImage view = ViewOf(next, w, h);
+      const int cw = std::min(w, oldW), ch = std::min(h, oldH);
+      for (int y = 0; y < ch; ++y)
+        std::copy_n(reinterpret_cast<const QRgb*>(img.constScanLine(y)), cw, reinterpret_cast<QRgb*>(view.scanLine(y)));
+      img = std::move(view);
+      store = std::move(next);
+    }
+    FillRect(img, std::min(oldW, w), 0, w, std::min(oldH, h), back);
+    FillRect(img, 0, std::min(oldH, h), w, h, back);
+    if (!keep) plain = back;
+    drawn = !keep ? QRect() : back == plain ? drawn & img.rect() : img.rect();
+  }
 };
 
 Surface::Surface(int width, int height, Colour back) : BackColor(back), d_(std::make_unique<Impl>()) {
-  d_->img = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
-  d_->img.fill(ToQRgb(back));
+  d_->Reshape(width, height, false, ToQRgb(back));
 }
 
 Surface::~Surface() = default;
@@ -141,13 +329,8 @@ void Surface::Resize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == Width() && height == Height()) return;
-  QImage next(width, height, QImage::Format_RGB32);
-  next.fill(ToQRgb(BackColor));
-  int w = std::min(width, Width()), h = std::min(height, Height());
-  for (int y = 0; y < h; ++y)
-    std::copy_n(reinterpret_cast<const QRgb*>(d_->img.constScanLine(y)), w, reinterpret_cast<QRgb*>(next.scanLine(y)));
-  d_->img = std::move(next);
-  changed();
+  d_->Reshape(width, height, true, ToQRgb(BackColor));
+  shown(d_->img.rect());
 }
 
 Font Surface::GetFont() const {
@@ -164,16 +347,12 @@ void Surface::SetFont(const Font& f) {
 }
 
 void Surface::Cls() {
-  d_->img.fill(ToQRgb(BackColor));
   CurrentX = 0;
   CurrentY = 0;
-  changed();
+  shown(d_->ClearTo(ToQRgb(BackColor)));
 }
 
-void Surface::Clear(Colour c) {
-  d_->img.fill(ToQRgb(c));
-  changed();
-}
+void Surface::Clear(Colour c) { shown(d_->ClearTo(ToQRgb(c))); }
 
 bool Surface::PaintPicture(const Picture& pic, int x, int y, RasterOp op) {
   return PaintPicture(pic, x, y, pic.Width(), pic.Height(), 0, 0, pic.Width(), pic.Height(), op);
@@ -202,6 +381,12 @@ bool Surface::PaintPicture(const Picture& pic, int x, int y, int w, int h, int s
   // runs from its origin toward the sign of its size, which mirrors when the signs differ.
   const int dxStep = w < 0 ? -1 : 1, dyStep = h < 0 ? -1 : 1;
   const int sxStep = sw < 0 ? -1 : 1, syStep = sh < 0 ? -1 : 1;
+  if (aw == asw && ah == ash) {
+    BlitUnscaledMirrored(src, dst, x, y, sx, sy, aw, ah, dxStep, dyStep, sxStep, syStep, op, keyed);
+    changed(w < 0 ? x + w + 1 : x, h < 0 ? y + h + 1 : y, aw, ah);
+    return true;
+  }
+
   for (int j = 0; j < ah; ++j) {
     const int dy = y + j * dyStep;
     if (dy < 0 || dy >= dst.height()) continue;
@@ -246,37 +431,23 @@ bool Surface::PaintMasked(const Picture& mask, const Picture& pic, int x, int y,
   cw = std::min<long long>(cw, dst.width() - dx0);
   chh = std::min<long long>(chh, dst.height() - dy0);
   if (cw > 0 && chh > 0) {
-    const int n = static_cast<int>(cw);
     uchar* dbase = dst.bits();
-    for (long long j = 0; j < chh; ++j) {
-      const QRgb* mr = reinterpret_cast<const QRgb*>(m.constScanLine(static_cast<int>(sy + oy + j))) + sx + ox;
-      const QRgb* fr = reinterpret_cast<const QRgb*>(f.constScanLine(static_cast<int>(sy + oy + j))) + sx + ox;
-      QRgb* d = reinterpret_cast<QRgb*>(dbase + (dy0 + j) * dst.bytesPerLine()) + dx0;
-      int i = 0;
-      const Pixels4 opaque = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
-      for (; i + 4 <= n; i += 4) {
-        Pixels4 a, b, c;
-        std::memcpy(&a, mr + i, sizeof a);
-        std::memcpy(&b, fr + i, sizeof b);
-        std::memcpy(&c, d + i, sizeof c);
-        const Pixels4 r = (c & a) | b | opaque;
-        std::memcpy(d + i, &r, sizeof r);
-      }
-      for (; i < n; ++i) d[i] = (d[i] & mr[i]) | fr[i] | 0xFF000000u;
-    }
+    const qsizetype mbpl = m.bytesPerLine(), fbpl = f.bytesPerLine(), dbpl = dst.bytesPerLine();
+    const long long first = sy + oy, left = (sx + ox) * 4;
+    MaskedRows(m.constBits() + first * mbpl + left, mbpl, f.constBits() + first * fbpl + left, fbpl,
+               dbase + dy0 * dbpl + dx0 * 4, dbpl, static_cast<int>(cw), static_cast<int>(chh));
   }
-  changed();
+  changed(static_cast<int>(dx0), static_cast<int>(dy0), static_cast<int>(std::max<long long>(cw, 0)),
+          static_cast<int>(std::max<long long>(chh, 0)));
   return true;
 }
 
 Picture Surface::Image() const { return Picture::FromQImage(d_->img); }
 
 void Surface::SetPicture(const Picture& pic) {
-  QImage next(pic.Width(), pic.Height(), QImage::Format_RGB32);
-  next.fill(ToQRgb(BackColor));
-  d_->img = std::move(next);
+  d_->Reshape(pic.Width(), pic.Height(), false, ToQRgb(BackColor));
   PaintPicture(pic, 0, 0);
-  changed();
+  shown(d_->img.rect());
 }
 
 void Surface::FillBox(int x1, int y1, int x2, int y2, Colour c) {
@@ -287,11 +458,7 @@ void Surface::FillBox(int x1, int y1, int x2, int y2, Colour c) {
   x2 = std::min(x2, Width() - 1);
   y2 = std::min(y2, Height() - 1);
   if (x1 > x2 || y1 > y2) return;  // wholly off the image
-  const QRgb q = ToQRgb(c);
-  for (int y = y1; y <= y2; ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(d_->img.scanLine(y));
-    std::fill(row + x1, row + x2 + 1, q);
-  }
+  FillRect(d_->img, x1, y1, x2 + 1, y2 + 1, ToQRgb(c));
   changed(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
 }
 
@@ -317,7 +484,7 @@ void Surface::XorBox(int x1, int y1, int x2, int y2, Colour c) {
     flip(x1, y);
     if (x2 != x1) flip(x2, y);
   }
-  changed();
+  changed(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
 }
 
 void Surface::Line(int x1, int y1, int x2, int y2, Colour c) {
@@ -339,7 +506,7 @@ void Surface::Line(int x1, int y1, int x2, int y2, Colour c) {
       y += stepY;
     }
   }
-  changed();
+  changed(std::min(x1, x2), std::min(y1, y2), dx + 1, -dy + 1);
 }
 
 Colour Surface::Point(int x, int y) const {
@@ -350,13 +517,14 @@ Colour Surface::Point(int x, int y) const {
 void Surface::PSet(int x, int y, Colour c) {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
   reinterpret_cast<QRgb*>(d_->img.scanLine(y))[x] = ToQRgb(c);
-  changed();
+  changed(x, y, 1, 1);
 }
 
 void Surface::Print(const std::string& text) {
   QFont f = MakeFont(GetFont());
   QFontMetrics fm(f);
   const QStringList lines = SplitLines(text);
+  QRect drawn;
   if (!d_->img.isNull()) {
     QPainter p(&d_->img);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -370,20 +538,26 @@ void Surface::Print(const std::string& text) {
     for (int i = 0; i < lines.size(); ++i) {
       const int top = CurrentY + i * fm.height();
       if (top >= d_->img.height()) break;
-      if (top + fm.height() <= 0 || room == 0) continue;
-      // Qt places the baseline; the caller gave the top edge.
-      if (lines[i].size() > most) {
-        QString part = lines[i].left(most);
+      if (lines[i].isEmpty() || top + fm.height() <= 0 || room == 0) continue;
+      QString part = lines[i];
+      if (part.size() > most) {
+        part = part.left(most);
         if (part.back().isHighSurrogate()) part.chop(1);
-        p.drawText(CurrentX, top + fm.ascent(), part);
-      } else {
-        p.drawText(CurrentX, top + fm.ascent(), lines[i]);
       }
+      // Qt places the baseline; the caller gave the top edge.
+      const int base = top + fm.ascent();
+      p.drawText(CurrentX, base, part);
+      // The glyphs' own boxes and the line's box; underline, strike-out and hinting may reach a pixel
+      // or two past them.
+      drawn |= fm.boundingRect(part).translated(CurrentX, base) |
+               QRect(CurrentX, top, fm.horizontalAdvance(part), fm.height());
     }
   }
+  const int pad = 2 + fm.lineWidth();
+  if (!drawn.isEmpty()) drawn.adjust(-pad, -pad, pad, pad);
   CurrentX = 0;
   CurrentY += static_cast<int>(lines.size()) * fm.height();
-  changed();
+  changed(drawn.x(), drawn.y(), drawn.width(), drawn.height());
 }
 
 void Surface::PrintAt(int x, int y, const std::string& text) {
@@ -408,15 +582,27 @@ void Surface::MakeKeyMask(Colour key, bool keyBlack, int tolerance) {
   const int kr = ColourRed(key), kg = ColourGreen(key), kb = ColourBlue(key);
   const QRgb white = 0xFFFFFFFFu, black = 0xFF000000u;
   const QRgb onKey = keyBlack ? black : white, offKey = keyBlack ? white : black;
+  // Only the pixels that change are shown again.
+  int left = Width(), right = -1, top = Height(), bottom = -1;
   for (int y = 0; y < Height(); ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(d_->img.scanLine(y));
+    int first = -1, last = -1;
     for (int x = 0; x < Width(); ++x) {
       const bool isKey = std::abs(qRed(row[x]) - kr) <= tolerance && std::abs(qGreen(row[x]) - kg) <= tolerance &&
                          std::abs(qBlue(row[x]) - kb) <= tolerance;
-      row[x] = isKey ? onKey : offKey;
+      const QRgb v = isKey ? onKey : offKey;
+      if (row[x] == v) continue;
+      row[x] = v;
+      if (first < 0) first = x;
+      last = x;
     }
+    if (first < 0) continue;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
   }
-  changed();
+  changed(left, top, right - left + 1, bottom - top + 1);
 }
 
 std::vector<std::uint8_t> Surface::GetPixels(int x, int y, int w, int h, bool bottomUp) const {
@@ -445,10 +631,14 @@ void Surface::Refresh() {
 
 const QImage& Surface::qimage() const { return d_->img; }
 
-void Surface::changed() { changed(0, 0, Width(), Height()); }
-
 void Surface::changed(int x, int y, int w, int h) {
-  d_->dirty |= QRect(x, y, w, h) & d_->img.rect();
+  const QRect r = QRect(x, y, w, h) & d_->img.rect();
+  d_->drawn |= r;
+  shown(r);
+}
+
+void Surface::shown(const QRect& r) {
+  d_->dirty |= r & d_->img.rect();
   if (Changed) Changed();
 }
 

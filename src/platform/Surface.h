@@ -11,6 +11,7 @@
 #include "platform/Picture.h"
 
 class QImage;
+class QRect;
 
 namespace platform {
 
@@ -124,8 +125,10 @@ class Surface {
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
-  void changed();
+  // Pixels of the box drawn: shown again, and no longer the plain colour of the last clear.
   void changed(int x, int y, int w, int h);
+  // Pixels of the box to show again (a clear, a new size).
+  void shown(const QRect& r);
 };
 
 }  // namespace platform

@@ -363,7 +363,7 @@ void frmGameMain::picGameBack_Resize() {
 void frmGameMain::picGameBack_Paint() {
   if (blnGameBackPainting_) return;
   blnGameBackPainting_ = true;
-  picGameBack.Cls();
+  // PaintGameBack clears the table itself.
   PaintGameBack();
   PaintTimeBar();
   blnTableDrawn = false;

@@ -1,14 +1,21 @@
-// Pictures keep their decoded pixels while the file's status is unchanged and show every change of the
-// file; one-to-one copies clip to both images like the general copy.
+// Pictures keep their decoded pixels while the file's status is unchanged, check a file once per pass of
+// the event loop and show every change of the file from the next event on, within a byte budget dropping
+// the least recently used; one-to-one copies clip to both images like the general copy.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <random>
+#include <vector>
 
+#include "platform/EventLoop.h"
 #include "platform/Picture.h"
 #include "platform/Surface.h"
 
@@ -29,6 +36,34 @@ void Age(const QString& path, int seconds) {
   fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
 }
 
+// Lets the event loop run once, as between two handlers of the program.
+void NextEvent() { ProcessPendingEvents(); }
+
+// Runs `use` as a handler of the next event, by one of the ways events reach the program: a posted task
+// run by a wait's pass, a timer in a millisecond wait, a timer of a modal loop.
+void AtNextEvent(int route, const std::function<void()>& use) {
+  bool ran = false;
+  auto task = [&] {
+    use();
+    ran = true;
+  };
+  if (route == 0) {
+    PostTask(task);
+    for (int i = 0; i < 1000 && !ran; ++i) ProcessPendingEvents();
+  } else if (route == 1) {
+    QTimer::singleShot(1, task);
+    for (int i = 0; i < 1000 && !ran; ++i) RunEventsFor(5);
+  } else {
+    QEventLoop loop;
+    QTimer::singleShot(1, &loop, [&] {
+      task();
+      loop.quit();
+    });
+    loop.exec();
+  }
+  ASSERT_TRUE(ran) << "route " << route;
+}
+
 TEST(PictureCache, SameFileSharesItsPixelsAndEveryChangeShows) {
   QTemporaryDir dir;
   const QString f = dir.path() + "/a.bmp";
@@ -42,17 +77,20 @@ TEST(PictureCache, SameFileSharesItsPixelsAndEveryChangeShows) {
   // Replaced in place with the same size: a new time, new pixels.
   Write(f, RGB(40, 50, 60));
   Age(f, 50);
+  NextEvent();
   EXPECT_EQ(Picture::Load(f.toStdString()).Pixel(0, 0), RGB(40, 50, 60));
   // Replaced by another file (another inode) with the old time: still seen.
   Write(dir.path() + "/b.bmp", RGB(70, 80, 90));
   Age(dir.path() + "/b.bmp", 50);
   ASSERT_TRUE(QFile::remove(f));
   ASSERT_TRUE(QFile::rename(dir.path() + "/b.bmp", f));
+  NextEvent();
   EXPECT_EQ(Picture::Load(f.toStdString()).Pixel(0, 0), RGB(70, 80, 90));
   // Rewritten at once after a read, within one tick of the file clock: still the new pixels.
   for (int i = 0; i < 5; ++i) {
     const Colour c = RGB(100 + i, 0, 0);
     Write(f, c);
+    NextEvent();
     EXPECT_EQ(Picture::Load(f.toStdString()).Pixel(0, 0), c) << i;
   }
   // Broken and missing.
@@ -61,9 +99,90 @@ TEST(PictureCache, SameFileSharesItsPixelsAndEveryChangeShows) {
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
     broken.write("not a picture");
   }
+  NextEvent();
   EXPECT_TRUE(Picture::Load(f.toStdString()).IsNull());
   ASSERT_TRUE(QFile::remove(f));
+  NextEvent();
   EXPECT_TRUE(Picture::Load(f.toStdString()).IsNull());
+}
+
+TEST(PictureCache, AFileIsCheckedOncePerPassAndItsReplacementShowsAtTheNextEvent) {
+  for (int route = 0; route < 3; ++route) {
+    QTemporaryDir dir;
+    const std::string f = (dir.path() + "/face.bmp").toStdString(), late = (dir.path() + "/late.bmp").toStdString();
+    const std::string fresh = (dir.path() + "/fresh.bmp").toStdString();
+    Write(QString::fromStdString(f), RGB(1, 2, 3));
+    Age(QString::fromStdString(f), 100);
+    NextEvent();
+    ASSERT_EQ(Picture::Load(f).Pixel(0, 0), RGB(1, 2, 3));
+    EXPECT_TRUE(Picture::Load(late).IsNull());
+    // Within the same handler the files are not looked at again: a repaint draws one state of the skin.
+    Write(QString::fromStdString(f), RGB(4, 5, 6), 5, 3);
+    Write(QString::fromStdString(late), RGB(7, 8, 9));
+    EXPECT_EQ(Picture::Load(f).Pixel(0, 0), RGB(1, 2, 3)) << route;
+    EXPECT_TRUE(Picture::Load(late).IsNull()) << route;
+    AtNextEvent(route, [&] {
+      const Picture now = Picture::Load(f);
+      EXPECT_EQ(now.Width(), 5) << route;
+      EXPECT_EQ(now.Pixel(0, 0), RGB(4, 5, 6)) << route;
+      EXPECT_EQ(Picture::Load(late).Pixel(0, 0), RGB(7, 8, 9)) << route;
+      // A file just written is decoded once for all its uses in one handler.
+      Write(QString::fromStdString(fresh), RGB(10, 11, 12));
+      const Picture once = Picture::Load(fresh);
+      EXPECT_EQ(once.qimage().constBits(), Picture::Load(fresh).qimage().constBits()) << route;
+    });
+    // Removed: missing from the next event on.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(f)));
+    AtNextEvent(route, [&] { EXPECT_TRUE(Picture::Load(f).IsNull()) << route; });
+  }
+}
+
+TEST(PictureCache, KeepsAtMost64MiBDroppingTheLeastRecentlyUsed) {
+  QTemporaryDir dir;
+  // 2048 x 2048 pictures: 16 MiB decoded each, four of them fill the budget.
+  auto make = [&](const QString& name, int side, int shade) {
+    QImage img(side, side, QImage::Format_RGB32);
+    img.fill(qRgb(shade, 0, 0));
+    const QString path = dir.path() + "/" + name;
+    EXPECT_TRUE(img.save(path, "PNG"));
+    Age(path, 100);
+    return path.toStdString();
+  };
+  std::map<char, std::string> file;
+  for (char c : {'a', 'b', 'c', 'd', 'e'}) file[c] = make(QString(c) + ".png", 2048, c);
+  const std::string huge = make("huge.png", 4200, 1);
+  std::map<char, const uchar*> first;
+  auto load = [&](char c) {
+    NextEvent();
+    const Picture p = Picture::Load(file[c]);
+    EXPECT_EQ(p.Pixel(1, 1), RGB(c, 0, 0));
+    return p;
+  };
+  std::vector<Picture> held;  // keeps every decoded copy alive, so a new decode has a new address
+  auto cached = [&](char c) {
+    held.push_back(load(c));
+    return held.back().qimage().constBits() == first[c];
+  };
+  for (char c : {'a', 'b', 'c', 'd'}) {
+    held.push_back(load(c));
+    first[c] = held.back().qimage().constBits();
+  }
+  EXPECT_TRUE(cached('a'));   // use order, most recent first: a d c b
+  held.push_back(load('e'));  // b dropped: e a d c
+  first['e'] = held.back().qimage().constBits();
+  EXPECT_TRUE(cached('c'));   // c e a d
+  EXPECT_FALSE(cached('b'));  // read again, d dropped: b c e a
+  EXPECT_TRUE(cached('a'));
+  EXPECT_TRUE(cached('e'));
+  EXPECT_FALSE(cached('d'));
+  // A picture larger than the whole budget is read at each use and drops nothing.
+  NextEvent();
+  const Picture big = Picture::Load(huge);
+  NextEvent();
+  EXPECT_NE(Picture::Load(huge).qimage().constBits(), big.qimage().constBits());
+  first['d'] = held[held.size() - 1].qimage().constBits();
+  EXPECT_TRUE(cached('e'));
+  EXPECT_TRUE(cached('d'));
 }
 
 TEST(UnscaledCopy, ClipsToTheSurfaceAndToTheSourceForEveryOperation) {

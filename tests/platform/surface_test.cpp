@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/EventLoop.h"
 #include "platform/Picture.h"
 #include "platform/Surface.h"
 
@@ -356,9 +359,10 @@ TEST(Pictures, LoadBitmapIconAndJpegFromFilesAtEachUse) {
   EXPECT_EQ(s.Point(0, 0), back);
   EXPECT_EQ(s.Point(3, 2), RGB(200, 10, 10));
 
-  // Read at each use: a replaced file shows its new pixels.
+  // Read at each use: a replaced file shows its new pixels from the next event on.
   img.fill(qRgb(0, 0, 255));
   ASSERT_TRUE(img.save(QString::fromStdString(base + "Kt1.bmp"), "BMP"));
+  ProcessPendingEvents();
   EXPECT_EQ(Picture::Load(base + "Kt1.bmp").Pixel(2, 2), RGB(0, 0, 255));
 
   EXPECT_TRUE(Picture::Load(base + "Kt2.bmp").IsNull());
@@ -368,4 +372,210 @@ TEST(Pictures, LoadBitmapIconAndJpegFromFilesAtEachUse) {
 TEST(Pictures, HimetricRoundTripsEveryPixelSize) {
   for (int px = 0; px <= 4000; ++px) ASSERT_EQ(HimetricToPixels(PixelsToHimetric(px)), px);
   EXPECT_EQ(PixelsToHimetric(96), 2540);
+}
+
+namespace {
+
+// The copy of a picture step by step, as every signed size was drawn before mirrored strips had rows of
+// their own: destination step i shows source step i * |source| / |size|.
+void StepByStepCopy(QImage& dst, const QImage& src, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                    RasterOp op) {
+  const int aw = std::abs(w), ah = std::abs(h), asw = std::abs(sw), ash = std::abs(sh);
+  const bool keyed = op == SrcCopy && src.hasAlphaChannel();
+  const int dxs = w < 0 ? -1 : 1, dys = h < 0 ? -1 : 1, sxs = sw < 0 ? -1 : 1, sys = sh < 0 ? -1 : 1;
+  for (int j = 0; j < ah; ++j) {
+    const int dy = y + j * dys, py = sy + static_cast<int>(static_cast<long long>(j) * ash / ah) * sys;
+    if (dy < 0 || dy >= dst.height() || py < 0 || py >= src.height()) continue;
+    for (int i = 0; i < aw; ++i) {
+      const int dx = x + i * dxs, px = sx + static_cast<int>(static_cast<long long>(i) * asw / aw) * sxs;
+      if (dx < 0 || dx >= dst.width() || px < 0 || px >= src.width()) continue;
+      const QRgb s = src.pixel(px, py), d = dst.pixel(dx, dy);
+      if (keyed && qAlpha(s) < 128) continue;
+      // By the operation's truth table over source and surface, the pattern taken as black.
+      QRgb r = 0;
+      const std::uint32_t table = (static_cast<std::uint32_t>(op) >> 16) & 0xFF;
+      for (int bit = 0; bit < 4; ++bit)
+        if (table & (1u << bit)) r |= ((bit & 2) ? s : ~s) & ((bit & 1) ? d : ~d);
+      dst.setPixel(dx, dy, r | 0xFF000000u);
+    }
+  }
+}
+
+// The surface's pixels as an image.
+QImage Pixels(const Surface& s) { return s.qimage().copy(); }
+
+// The smallest box holding every pixel that differs between two images of one size.
+QRect Changes(const QImage& a, const QImage& b) {
+  QRect r;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) r |= QRect(x, y, 1, 1);
+  return r;
+}
+
+}  // namespace
+
+TEST(SurfaceCopies, MirroredCopiesAtTheSourcesSizeEqualTheStepByStepCopy) {
+  std::mt19937 rng(11);
+  auto noise = [&](int w, int h, bool alpha) {
+    QImage img(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) img.setPixel(x, y, (alpha ? (rng() & 0xFF000000u) : 0xFF000000u) | (rng() & 0xFFFFFF));
+    return Picture::FromQImage(img);
+  };
+  const Picture opaque = noise(8, 30, false), keyed = noise(9, 7, true);
+  const RasterOp ops[] = {SrcCopy, SrcAnd, SrcPaint, SrcInvert, NotSrcCopy, static_cast<RasterOp>(0x00BB0226)};
+  for (int round = 0; round < 2000; ++round) {
+    const Picture& pic = round % 5 == 0 ? keyed : opaque;
+    const int pw = pic.Width(), ph = pic.Height();
+    // Sizes equal to the source's in magnitude, one sign or more negative; origins and source corners
+    // anywhere near or past the edges of both.
+    const int aw = 1 + static_cast<int>(rng() % (pw + 3)), ah = 1 + static_cast<int>(rng() % (ph + 3));
+    const int w = rng() % 2 ? -aw : aw, h = rng() % 2 ? -ah : ah, sw = rng() % 2 ? -aw : aw, sh = rng() % 2 ? -ah : ah;
+    if (w > 0 && h > 0 && sw > 0 && sh > 0) continue;
+    const int x = static_cast<int>(rng() % 60) - 15, y = static_cast<int>(rng() % 60) - 15;
+    const int sx = static_cast<int>(rng() % (pw + 6)) - 3, sy = static_cast<int>(rng() % (ph + 6)) - 3;
+    const RasterOp op = pic.qimage().hasAlphaChannel() ? SrcCopy : ops[rng() % 6];
+    Surface s(40, 36, RGB(9, 99, 199));
+    s.PaintPicture(opaque, 3, 2, 30, 30, 0, 0, 8, 30, SrcCopy);  // something under it for AND, OR and XOR
+    QImage want = Pixels(s);
+    StepByStepCopy(want, pic.qimage(), x, y, w, h, sx, sy, sw, sh, op);
+    s.PaintPicture(pic, x, y, w, h, sx, sy, sw, sh, op);
+    ASSERT_TRUE(Pixels(s) == want) << "round " << round << ": " << x << "," << y << " " << w << "x" << h << " from "
+                                   << sx << "," << sy << " " << sw << "x" << sh << " op " << op;
+  }
+}
+
+TEST(SurfaceSize, ResizeStepsKeepWhatFitsAndLeaveSnapshotsAsTheyWere) {
+  std::mt19937 rng(3);
+  Surface s(50, 40, RGB(1, 2, 3));
+  // The reference: a new image of the new size in the back colour with what fits of the old one.
+  QImage model(50, 40, QImage::Format_RGB32);
+  model.fill(qRgb(1, 2, 3));
+  std::vector<std::pair<Picture, QImage>> snapshots;
+  for (int step = 0; step < 300; ++step) {
+    // Steps of a few pixels with now and then a jump past everything before or down to nothing.
+    int w = s.Width() + static_cast<int>(rng() % 9) - 4, h = s.Height() + static_cast<int>(rng() % 9) - 4;
+    if (step % 37 == 0) w += 80, h += 60;
+    if (step % 53 == 0) w = rng() % 3, h = rng() % 3;
+    w = std::max(w, 0), h = std::max(h, 0);
+    s.BackColor = RGB(step % 256, 40, 200);
+    s.Resize(w, h);
+    QImage next(w, h, QImage::Format_RGB32);
+    next.fill(qRgb(step % 256, 40, 200));
+    for (int y = 0; y < std::min(h, model.height()); ++y)
+      for (int x = 0; x < std::min(w, model.width()); ++x) next.setPixel(x, y, model.pixel(x, y));
+    model = next;
+    ASSERT_EQ(s.Width(), model.width());  // a surface with no rows has no columns either
+    ASSERT_EQ(s.Height(), model.height());
+    ASSERT_TRUE(Pixels(s) == model) << "step " << step << " at " << w << "x" << h;
+    // Draw into it, sometimes with a snapshot taken just before.
+    if (step % 4 == 0) snapshots.emplace_back(s.Image(), model.copy());
+    const int x = static_cast<int>(rng() % 60), y = static_cast<int>(rng() % 50);
+    const Colour c = RGB(rng() % 256, rng() % 256, rng() % 256);
+    s.FillBox(x, y, x + 6, y + 5, c);
+    for (int yy = std::max(y, 0); yy <= std::min(y + 5, h - 1); ++yy)
+      for (int xx = std::max(x, 0); xx <= std::min(x + 6, w - 1); ++xx) model.setPixel(xx, yy, qRgb(ColourRed(c), ColourGreen(c), ColourBlue(c)));
+    if (snapshots.size() > 5) snapshots.erase(snapshots.begin());
+    for (const auto& [pic, was] : snapshots) ASSERT_TRUE(pic.qimage() == was) << "snapshot at step " << step;
+  }
+  // SetPicture starts from the picture alone.
+  s.SetPicture(PictureOf(FromText({"abc", "cba"})));
+  EXPECT_EQ(ToText(s), (std::vector<std::string>{"abc", "cba"}));
+}
+
+TEST(SurfaceDirty, EachDrawingCallMarksOnlyWhatItDrew) {
+  QImage stripe(20, 12, QImage::Format_RGB32);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) stripe.setPixel(x, y, qRgb(10 * x, 20 * y, 77));
+  const Picture pic = Picture::FromQImage(stripe);
+  QImage half = stripe.copy();
+  half.fill(qRgb(255, 255, 255));
+  const Picture mask = Picture::FromQImage(half);
+  const Colour key = RGB(255, 0, 255);
+  const struct Case {
+    const char* name;
+    std::function<void(Surface&)> prepare, draw;
+    QRect exact;  // the box marked; empty for text, whose box only has to hold the glyphs closely
+  } cases[] = {
+      {"masked copy", {}, [&](Surface& s) { s.PaintMasked(mask, pic, 30, 40, 20, 12, 0, 0); }, QRect(30, 40, 20, 12)},
+      {"masked copy clipped", {}, [&](Surface& s) { s.PaintMasked(mask, pic, -5, 145, 20, 12, 0, 0); }, QRect(0, 145, 15, 5)},
+      {"mirrored strip", {}, [&](Surface& s) { s.PaintPicture(pic, 60, 10, -20, 12); }, QRect(41, 10, 20, 12)},
+      {"mirrored both ways", {}, [&](Surface& s) { s.PaintPicture(pic, 60, 30, -20, -12); }, QRect(41, 19, 20, 12)},
+      {"line", {}, [&](Surface& s) { s.Line(70, 90, 20, 60, RGB(255, 255, 0)); }, QRect(20, 60, 51, 31)},
+      {"point", {}, [&](Surface& s) { s.PSet(7, 9, key); }, QRect(7, 9, 1, 1)},
+      {"xor box", {}, [&](Surface& s) { s.XorBox(100, 20, 80, 50, RGB(255, 255, 255)); }, QRect(80, 20, 21, 31)},
+      {"key mask of a mask with a key spot",
+       [&](Surface& s) {
+         s.FillBox(0, 0, s.Width() - 1, s.Height() - 1, RGB(255, 255, 255));
+         s.FillBox(90, 100, 94, 103, key);
+       },
+       [&](Surface& s) { s.MakeKeyMask(key, true); }, QRect(90, 100, 5, 4)},
+      {"text", {}, [&](Surface& s) { s.PrintAt(40, 70, "余牌:27 Wg"); }, QRect()},
+      {"text of two lines, underlined italic", {},
+       [&](Surface& s) {
+         s.FontUnderline = true;
+         s.FontItalic = true;
+         s.FontSize = 14;
+         s.PrintAt(10, 100, "Hjq 出牌\nfff");
+       },
+       QRect()},
+  };
+  for (const Case& c : cases) {
+    Surface s(200, 150, RGB(11, 72, 141));
+    if (c.prepare) c.prepare(s);
+    int x = 0, y = 0, w = 0, h = 0;
+    s.TakeDirty(x, y, w, h);
+    const QImage before = Pixels(s);
+    c.draw(s);
+    const QRect box = s.TakeDirty(x, y, w, h) ? QRect(x, y, w, h) : QRect();
+    const QRect changes = Changes(before, Pixels(s));
+    ASSERT_FALSE(changes.isEmpty()) << c.name;
+    EXPECT_TRUE(box.contains(changes)) << c.name << ": changed " << changes.x() << "," << changes.y() << " "
+                                       << changes.width() << "x" << changes.height();
+    if (!c.exact.isEmpty())
+      EXPECT_EQ(box, c.exact) << c.name;
+    else
+      EXPECT_LE(box.width() * box.height(), (changes.width() + 16) * (changes.height() + 16)) << c.name;
+  }
+  // Nothing drawn, nothing marked.
+  Surface s(20, 20);
+  int x = 0, y = 0, w = 0, h = 0;
+  s.TakeDirty(x, y, w, h);
+  s.PSet(-1, 3, key);
+  s.PaintMasked(mask, pic, 30, 0, 20, 12, 0, 0);
+  s.Line(-5, -5, -1, -9, key);
+  s.Print("");
+  EXPECT_FALSE(s.TakeDirty(x, y, w, h));
+}
+
+TEST(SurfaceDirty, AClearAfterAnyDrawingLeavesOnlyTheClearColour) {
+  std::mt19937 rng(21);
+  QImage stripe(20, 12, QImage::Format_RGB32);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) stripe.setPixel(x, y, qRgb(10 * x, 20 * y, 77));
+  const Picture pic = Picture::FromQImage(stripe);
+  Surface s(120, 90, RGB(5, 6, 7));
+  for (int round = 0; round < 400; ++round) {
+    const int x = static_cast<int>(rng() % 140) - 20, y = static_cast<int>(rng() % 110) - 20;
+    const Colour c = RGB(rng() % 256, rng() % 256, rng() % 256);
+    switch (rng() % 10) {
+      case 0: s.FillBox(x, y, x + 9, y + 4, c); break;
+      case 1: s.PaintPicture(pic, x, y, -20, 12); break;
+      case 2: s.PaintPicture(pic, x, y, 31, -7); break;
+      case 3: s.PaintMasked(pic, pic, x, y, 20, 12, 0, 0); break;
+      case 4: s.Line(x, y, x + 30, y - 17, c); break;
+      case 5: s.PSet(x, y, c); break;
+      case 6: s.XorBox(x, y, x + 13, y + 8, c); break;
+      case 7: s.ForeColor = c, s.PrintAt(x, y, "出牌 Wg"); break;
+      case 8: s.Resize(std::max(0, s.Width() + static_cast<int>(rng() % 31) - 15), std::max(0, s.Height() + static_cast<int>(rng() % 31) - 15)); break;
+      default: {
+        // A clear in the colour of the last one or in another, through either call.
+        if (rng() % 3 == 0) s.BackColor = c;
+        const Colour want = rng() % 2 ? (s.Cls(), s.BackColor) : (s.Clear(c), c);
+        for (int yy = 0; yy < s.Height(); ++yy)
+          for (int xx = 0; xx < s.Width(); ++xx) ASSERT_EQ(s.Point(xx, yy), want) << "round " << round << " at " << xx << "," << yy;
+      }
+    }
+  }
 }

@@ -171,6 +171,7 @@ TEST_F(Hands, TopWithNothingSetAndMissingPiecesLeaveTheTableAlone) {
   bteShowPaiBack = 1;
   Relayout();
   QFile::remove(res_ + "KtBack.bmp");
+  NextEvent();
   PaintUserShouPai(0);
   PaintUserShouPai(1);
   udtSeat[1].bteShowPai = PaiList{1};
@@ -181,6 +182,7 @@ TEST_F(Hands, TopWithNothingSetAndMissingPiecesLeaveTheTableAlone) {
   // Without the mask the bottom and partner painters erase and stop.
   UseFixtureSkin();
   QFile::remove(res_ + "ResKt/KtMask.bmp");
+  NextEvent();
   SetHand(Codes(5));
   PaintCurUserShouPai();
   EXPECT_EQ(t.Point(500, 600), kTable);
@@ -202,6 +204,7 @@ TEST_F(Hands, MissingFacesAndCodesAboveTheDeckAreLeftOutOfTheRow) {
   UseFixtureSkin();
   Table();
   QFile::remove(res_ + QString("ResKt/Kt%1.bmp").arg(GetPaiPicNo(3)));
+  NextEvent();
   // Code 3's face is gone and 200 has none: the row of five lays the other three cards side by side.
   SetHand({1, 3, 200, 4, 5});
   PaintCurUserShouPai();
@@ -234,6 +237,7 @@ TEST_F(Hands, PlayedCardRowsUseThePlayedSizesAndTheHandMask) {
   PaintPaiList(PaiList{}, 0, 0, true);  // nothing to draw
   // Without a mask the faces are ORed onto what lies beneath.
   QFile::remove(res_ + "ResKt/KtMask.bmp");
+  NextEvent();
   T().Clear(RGB(0, 0, 0x80));
   PaintPaiList(PaiList{8}, 10, 10, true);
   EXPECT_EQ(T().Point(12, 12), CardAt(GetPaiPicNo(8), 2, 2) | RGB(0, 0, 0x80));

@@ -1,7 +1,9 @@
 // The bottom hand's hit test and the strip repaint of one raised or lowered card, on the table and its
 // hidden copy, against a fresh full paint of the row.
 #include <QFile>
+#include <QImage>
 
+#include <cstring>
 #include <random>
 
 #include "table_fixture.h"
@@ -100,8 +102,21 @@ TEST(SelectSteps, WorkedExamplesOfTheRaiseAndTheLowering) {
   EXPECT_TRUE(CurUserSelectPaiSteps(m, 3, 1, 500, 562, 62, 90, 0, 2).empty());
 }
 
+// The smallest box holding every pixel that differs between two images of one size.
+QRect ChangedBox(const QImage& a, const QImage& b) {
+  QRect r;
+  for (int y = 0; y < a.height(); ++y) {
+    const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    if (std::memcmp(p, q, static_cast<size_t>(a.width()) * 4) == 0) continue;
+    for (int x = 0; x < a.width(); ++x)
+      if (p[x] != q[x]) r |= QRect(x, y, 1, 1);
+  }
+  return r;
+}
+
 // Raises and lowers random cards one at a time; after each, both surfaces equal a fresh full paint in
-// the hand box.
+// the hand box, and the table marked for the screen only the strip it changed, not the whole table.
 void RandomToggles(Select& t, int n, int screen, unsigned seed) {
   SCOPED_TRACE(testing::Message() << n << " cards, screen " << screen << ", seed " << seed);
   t.Table(1000, 700, screen);
@@ -115,7 +130,21 @@ void RandomToggles(Select& t, int n, int screen, unsigned seed) {
     const int i = 1 + static_cast<int>(rng() % n);
     // Mostly toggles; now and then a raised card raised again.
     if (bteCurUserSelectPai[i] == 0 || rng() % 5) bteCurUserSelectPai[i] = bteCurUserSelectPai[i] ? 0 : 1;
+    // What the table hands its window to show, call by call.
+    QRect marked;
+    auto show = t.T().Changed;
+    t.T().Changed = [&] {
+      int x = 0, y = 0, w = 0, h = 0;
+      if (t.T().TakeDirty(x, y, w, h)) marked |= QRect(x, y, w, h);
+    };
+    const QImage before = t.T().qimage().copy();
     PaintCurUserSelectPai(static_cast<uint8_t>(i));
+    t.T().Changed = show;
+    const QRect changed = ChangedBox(before, t.T().qimage());
+    ASSERT_TRUE(changed.isEmpty() || marked.contains(changed)) << "card " << i << " in round " << round;
+    // The card, its neighbours reaching over it and the raise: far from a whole table.
+    ASSERT_LE(marked.width(), 4 * lngPaiWidth) << "card " << i;
+    ASSERT_LE(marked.height(), lngPaiHeight + 25) << "card " << i;
     const auto table = TableTest::Box(t.T(), box), copy = TableTest::Box(t.C(), box);
     PaintCurUserShouPai();
     ASSERT_TRUE(table == TableTest::Box(t.T(), box)) << "table after card " << i << " in round " << round;
@@ -145,6 +174,7 @@ TEST_F(Select, MissingPicturesAndNoLayout) {
 
   // Toggled card's face missing: nothing changes.
   QFile::rename(res_ + QString("ResKt/Kt%1.bmp").arg(GetPaiPicNo(9)), res_ + "gone.bmp");
+  NextEvent();
   bteCurUserSelectPai[10] = 1;
   PaintCurUserSelectPai(10);
   EXPECT_TRUE(before == Box(T(), box));
@@ -157,10 +187,12 @@ TEST_F(Select, MissingPicturesAndNoLayout) {
   EXPECT_EQ(T().Point(476 + 5, 640), kTable) << "R5 erased, R6 and R7 not drawn";
   EXPECT_EQ(C().Point(476 + 5, 640), kTable);
   QFile::rename(res_ + "gone.bmp", res_ + QString("ResKt/Kt%1.bmp").arg(GetPaiPicNo(9)));
+  NextEvent();
 
   // No mask: the faces are ORed on what lies beneath, so the row still changes.
   PaintCurUserShouPai();
   QFile::remove(res_ + "ResKt/KtMask.bmp");
+  NextEvent();
   bteCurUserSelectPai[11] = 0;
   bteCurUserSelectPai[5] = 1;
   PaintCurUserSelectPai(5);

@@ -13,6 +13,7 @@
 
 #include "bitmap_file.h"
 #include "buildconfig.h"
+#include "platform/EventLoop.h"
 #include "platform/Surface.h"
 #include "render/GameBack.h"
 #include "render/HighLight.h"
@@ -118,6 +119,8 @@ class TableTest : public ::testing::Test {
   }
 
   void UseFixtureSkin() { WriteSkin(res_); }
+  // The program sees a skin file changed or removed from its next event on.
+  static void NextEvent() { platform::ProcessPendingEvents(); }
   // The skin the build draws, by the program folder it sits in.
   void UseDefaultSkin() {
     strAppPath = std::string(KOVA_STAGE_APP) + "/";

@@ -438,6 +438,13 @@ TEST_F(DialogsTest, UserSetAnswers) {
          d.cmdUser[1].PerformClick();
        },
        "1\r\n1\r\n1\r\n1\r\n1\r\n", {Gbk("桌主`1", 113, 1)}},
+      {"every option off, then defaults and OK", 0,
+       [](frmUserSet& d) {
+         for (int i = 0; i < 5; ++i) d.chkUser[i].SetValue(0);
+         d.cmdUser[0].PerformClick();
+         d.cmdUser[1].PerformClick();
+       },
+       "1\r\n1\r\n1\r\n1\r\n1\r\n", {Gbk("桌主`1", 113, 1)}},
   };
   for (const Case& c : cases) {
     QFile::remove(QString::fromStdString(strAppPath) + "UserSet.ini");

@@ -108,9 +108,10 @@ void CloseDuringWait(bool setBeforeWait) {
   form.Unload = [](int&) { std::_Exit(4); };
   form.Show();
   QTimer::singleShot(40, qApp, [] { blnExiting = true; });
-  QTimer::singleShot(80, qApp, [] { std::_Exit(5); });
+  // Far enough behind that a busy machine never has both timers due in one pass of the events.
+  QTimer::singleShot(2000, qApp, [] { std::_Exit(5); });
   if (setBeforeWait) blnExiting = true;
-  WaitMs(3000);
+  WaitMs(5000);
   std::exit(3);
 }
 

@@ -8,6 +8,9 @@
 #include "../e2e/e2e_support.h"
 #include "xsession.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace xreal {
 namespace {
 
@@ -23,6 +26,28 @@ bool WaitForLogLine(const QString& log, const QString& prefix, int ms = 20000) {
     if (LogHas(log, prefix)) return true;
   return false;
 }
+
+// The screen read straight from the server: fast enough on a busy machine to catch a bomb frame.
+class Grabber {
+ public:
+  explicit Grabber(const QString& display) : dpy_(XOpenDisplay(display.toLatin1().constData())) {}
+  ~Grabber() {
+    if (dpy_) XCloseDisplay(dpy_);
+  }
+  QImage Screen() const {
+    if (!dpy_) return {};
+    XImage* xi = XGetImage(dpy_, DefaultRootWindow(dpy_), 0, 0, 1024, 768, AllPlanes, ZPixmap);
+    if (!xi) return {};
+    QImage img(1024, 768, QImage::Format_RGB32);
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) img.setPixel(x, y, 0xFF000000u | (XGetPixel(xi, x, y) & 0xFFFFFF));
+    XDestroyImage(xi);
+    return img;
+  }
+
+ private:
+  Display* dpy_;
+};
 
 int Count(const QImage& img, QRgb c) {
   int n = 0;
@@ -52,13 +77,15 @@ TEST(GameX, BombFramesThenTheResultPanelAndTheDrawNotice) {
   // to the user's pass (900 ms on), one of which catches a frame however busy the machine is.
   ASSERT_TRUE(WaitForLogLine(sim.WireLog(), "-> 14 00 00 02 00 03 04 35 35 35 35"));
   std::vector<QImage> during;
+  const Grabber grab(x.DisplayName());
   QElapsedTimer t;
   for (t.start(); t.elapsed() < 40000 && during.size() < 40; XSession::Sleep(20)) {
-    during.push_back(x.Screen());
+    during.push_back(grab.Screen());
     if (LogHas(sim.WireLog(), "-> 14 00 01 02 00 00 01 fe")) break;
   }
   ASSERT_TRUE(WaitForLogLine(sim.WireLog(), "-> 14 00 01 02 00 00 01 fe"));  // the user's pass
-  const QImage after = x.Screen("game-in-progress");
+  const QImage after = grab.Screen();
+  after.save(XSession::ShotsDir() + "/game-in-progress.png");
   // The animation covers an 88 x 80 rectangle; afterwards the table under it is back (the jokers).
   int moved = 0;
   for (const QImage& shot : during) {

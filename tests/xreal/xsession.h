@@ -58,6 +58,8 @@ class XSession {
     return true;
   }
 
+  const QString& DisplayName() const { return display_; }
+
   QProcessEnvironment Env() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display_);

@@ -217,10 +217,11 @@ TEST_P(MallX, OpenDragPointerBrowseAndBuy) {
   // Dragging by the top band moves the window by the mouse's offset; from y 33 nothing moves.
   x.Do({"mousemove", QString::number(o.x() + 300), QString::number(o.y() + 20)});
   x.Do({"mousedown", "1"});
+  // Each step waits until the window has followed it, however late the client or the manager gets to it.
   x.Do({"mousemove", QString::number(o.x() + 320), QString::number(o.y() + 35)});
-  Pause(100);
+  Eventually([&] { return x.Position(mall) == o + QPoint(20, 15); });
   x.Do({"mousemove", QString::number(o.x() + 340), QString::number(o.y() + 50)});
-  Pause(200);
+  Eventually([&] { return x.Position(mall) == o + QPoint(40, 30); });
   x.Do({"mouseup", "1"});
   EXPECT_TRUE(Eventually([&] { return x.Position(mall) == o + QPoint(40, 30); })) << "moved by the mouse's offset";
   o = x.Position(mall);

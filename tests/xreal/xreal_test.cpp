@@ -66,7 +66,7 @@ struct ClientRun {
 
 // The escape question's box: the one window of the program besides the main window.
 std::optional<std::pair<QString, Geometry>> QuestionBox(const ClientRun& r) {
-  auto b = r.x.Window(0, 0, 8000, r.id);
+  auto b = r.x.Window(0, 0, 40000, r.id);
   if (b) b->second = r.x.Settled(b->first);  // placed by a manager
   return b;
 }

@@ -165,8 +165,14 @@ class XSession {
   // The whole screen now, saved under the shots folder as well when a name is given.
   QImage Screen(const QString& name = {}) const {
     const QString path = stage_.path() + "/screen.png";
-    Run("import", {"-window", "root", path});
-    QImage img(path);
+    // On a busy machine a grab can take many seconds: wait for it, and grab again after a failed one.
+    QImage img;
+    QElapsedTimer t;
+    for (t.start(); img.isNull() && t.elapsed() < 60000;) {
+      QFile::remove(path);
+      Run("import", {"-window", "root", path}, 60000);
+      img.load(path);
+    }
     if (!name.isEmpty()) {
       QDir().mkpath(ShotsDir());
       img.save(ShotsDir() + "/" + name + ".png");

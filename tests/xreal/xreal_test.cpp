@@ -38,7 +38,9 @@ struct ClientRun {
   QString id;
   bool Start(bool wm, const char* scenario) {
     if (!x.Start(wm)) return false;
-    if (!sim.StartFile(Scenario(scenario), {"--user", QString::fromUtf8("玩家一")})) return false;
+    // The room waits as long as the slowest machine needs for all the steps.
+    if (!sim.StartFile(Scenario(scenario), {"--user", QString::fromUtf8("玩家一"), "--set", "hold=300000"}))
+      return false;
     if (!x.StartClient(sim.port, QString::fromUtf8("玩家一"))) return false;
     auto w = x.Window(1024, 736);
     if (!w) return false;

@@ -163,6 +163,8 @@ TEST_F(DialogsTest, CountdownShowsItsCaptionsAndPressesAtTick21) {
     const std::string yes = master ? "确定" : "同意";
     EXPECT_EQ(d.cmdUser[0].Caption(), yes);
     for (int tick = 1; tick <= 20; ++tick) {
+      // A refill during the countdown keeps it running where it stood.
+      if (tick == 10) ASSERT_TRUE(d.SetInitGameSetInfo(master, "10`100`1`50`500`0"));
       d.tmrDelay_Timer();
       EXPECT_EQ(d.cmdUser[0].Caption(), yes + " " + std::to_string(21 - tick)) << tick;
       ASSERT_EQ(GameSetLoaded(), &d);
@@ -187,12 +189,19 @@ TEST_F(DialogsTest, AnswersByButtonAsTypedAndWithoutAName) {
       {true, 1, "10", "50", Gbk("桌主", 110, 0)},
       {false, 1, "10", "50", Gbk("桌主", 110, 0)},
       {false, 0, "10", "50", Gbk("桌主", 112, 1)},
+      // The ends of both ranges, and exactly seven digits, pass the check.
+      {true, 0, "1", "500", Gbk("桌主`1`100`1`500`500`0", 112, 0)},
+      {true, 0, "100", "0", Gbk("桌主`100`100`1`0`500`0", 112, 0)},
+      {true, 0, "0000010", "0000050", Gbk("桌主`0000010`100`1`0000050`500`0", 112, 0)},
   };
   for (const Case& c : cases) {
     frmGameSet& d = Fill(c.master);
     d.txtUser[0].SetText(c.size);
     d.txtUser[1].SetText(c.penalty);
+    platform::SystemBoxRecorder boxes;
     d.cmdUser[c.button].PerformClick();
+    EXPECT_TRUE(boxes.calls.empty()) << (boxes.calls.empty() ? "" : boxes.calls[0].text);
+    if (!boxes.calls.empty()) UnloadGameSet();
     EXPECT_EQ(GameSetLoaded(), nullptr);
     std::vector<QByteArray> sent = Frames();
     ASSERT_EQ(sent.size(), 1u);
@@ -467,6 +476,13 @@ TEST_F(DialogsTest, UserSetAnswers) {
          d.cmdUser[1].PerformClick();
        },
        "1\r\n1\r\n1\r\n1\r\n1\r\n", {QByteArray("\x71\x01`1", 4)}},
+      {"every option off, then defaults and OK", 0,
+       [](frmUserSet& d) {
+         for (int i = 0; i < 5; ++i) d.chkUser[i].SetValue(0);
+         d.cmdUser[0].PerformClick();
+         d.cmdUser[1].PerformClick();
+       },
+       "1\r\n1\r\n1\r\n1\r\n1\r\n", {Gbk("桌主`1", 113, 1)}},
   };
   for (const Case& c : cases) {
     strMyUserName = "桌主";

@@ -63,8 +63,8 @@ GameRun PlayAgainstGameMode(const QStringList& simArgs, const QString& mode = "-
 const QString kLogin = "82 00 35 30 30 60 4b 4f 56 41 60 30";
 
 TEST(ClientGame, PlaysAWholeGameThenLeavesWhenItsSeatIsRemoved) {
-  // Seed 18: the user's seat empties early, so the client owes several hand-empty messages.
-  const GameRun r = PlayAgainstGameMode({"--seed", "18", "--remove-self"});
+  // Seed 10: the user's seat empties early, so the client owes several hand-empty messages.
+  const GameRun r = PlayAgainstGameMode({"--seed", "10", "--remove-self"});
   EXPECT_EQ(r.simExit, 0) << r.simOut << "\nclient said:\n" << r.clientOut;
   ASSERT_TRUE(r.ended) << "the client stayed after its seat was removed";
   EXPECT_EQ(r.clientExit, 0);

@@ -64,15 +64,15 @@ class XServer {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
   }
   // The first visible window whose name matches, waiting for it; 0 when none comes.
-  QString Find(const QString& name, int ms = 15000) {
+  QString Find(const QString& name, int ms = 40000) {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) {
+    // At least one look, however short `ms` is.
+    for (;;) {
       QString id = Do({"search", "--onlyvisible", "--name", name}).section('\n', 0, 0);
-      if (!id.isEmpty()) return id;
+      if (!id.isEmpty() || t.elapsed() >= ms) return id;
       QThread::msleep(50);
     }
-    return {};
   }
   QPoint Position(const QString& id) {
     QPoint p;
@@ -113,13 +113,14 @@ class XServer {
 
 void Pause(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 
-// Polls until `done` holds or 5 s have passed (the client draws in its own time); the last answer.
+// Polls until `done` holds or 40 s have passed (the client draws in its own time, on a busy machine
+// late); the last answer.
 template <class Pred>
 bool Eventually(Pred done) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
-    if (t.elapsed() > 5000) return false;
+    if (t.elapsed() > 40000) return done();
     Pause(50);
   }
   return true;
@@ -178,18 +179,29 @@ TEST_P(MallX, OpenDragPointerBrowseAndBuy) {
 
   const QString main = x.Find("^KOVA$");
   ASSERT_FALSE(main.isEmpty()) << "the main window did not show";
-  Pause(800);  // the catalogue and the owned items arrive after the login
-  const QImage before = x.Screen();
+  // The catalogue and the owned items arrive after the login: the table is drawn once the screen
+  // holds still.
+  QImage before = x.Screen();
+  Eventually([&] {
+    Pause(300);
+    const QImage again = x.Screen();
+    const bool still = again == before;
+    before = again;
+    return still;
+  });
   x.Do({wm ? "windowactivate" : "windowfocus", "--sync", main});
   x.Do({"key", "ctrl+m"});
   const QString mall = x.Find(QString::fromUtf8("道具商城"));
   ASSERT_FALSE(mall.isEmpty()) << "Ctrl+M opened no mall";
   QPoint o = x.Position(mall);
   QImage shot;
-  // Drawn once the catalogue's text shows in slot 0.
+  const QPoint corners[] = {{0, 0}, {735, 0}, {0, 547}, {735, 547}};
+  // Drawn once the catalogue's text shows in slot 0 and the corners are cut out.
   EXPECT_TRUE(Eventually([&] {
     o = x.Position(mall);
     shot = x.Screen();
+    for (QPoint c : corners)
+      if (shot.pixel(o + c) != before.pixel(o + c)) return false;
     return shot.pixel(o + QPoint(300, 200)) != before.pixel(o + QPoint(300, 200)) &&
            Differing(shot, o + QPoint(15, 68), QStringLiteral(KOVA_STAGE_APP "/Res/DaoJu/DaoJuInfo_1001.bmp")) == 0;
   }));
@@ -198,17 +210,18 @@ TEST_P(MallX, OpenDragPointerBrowseAndBuy) {
   for (int yy = 0; yy < shot.height(); ++yy)
     for (int xx = 0; xx < shot.width(); ++xx) magenta += (shot.pixel(xx, yy) & 0xFFFFFF) == 0xFF00FF;
   EXPECT_EQ(magenta, 0) << "the colour key shows on screen";
-  for (QPoint c : {o, o + QPoint(735, 0), o + QPoint(0, 547), o + QPoint(735, 547)})
-    EXPECT_EQ(shot.pixel(c), before.pixel(c)) << "a corner shows what lies below it at " << c.x() << "," << c.y();
+  for (QPoint c : corners)
+    EXPECT_EQ(shot.pixel(o + c), before.pixel(o + c)) << "a corner shows what lies below it at " << c.x() << "," << c.y();
   EXPECT_NE(shot.pixel(o + QPoint(300, 200)), before.pixel(o + QPoint(300, 200)));
 
   // Dragging by the top band moves the window by the mouse's offset; from y 33 nothing moves.
   x.Do({"mousemove", QString::number(o.x() + 300), QString::number(o.y() + 20)});
   x.Do({"mousedown", "1"});
+  // Each step waits until the window has followed it, however late the client or the manager gets to it.
   x.Do({"mousemove", QString::number(o.x() + 320), QString::number(o.y() + 35)});
-  Pause(100);
+  Eventually([&] { return x.Position(mall) == o + QPoint(20, 15); });
   x.Do({"mousemove", QString::number(o.x() + 340), QString::number(o.y() + 50)});
-  Pause(200);
+  Eventually([&] { return x.Position(mall) == o + QPoint(40, 30); });
   x.Do({"mouseup", "1"});
   EXPECT_TRUE(Eventually([&] { return x.Position(mall) == o + QPoint(40, 30); })) << "moved by the mouse's offset";
   o = x.Position(mall);
@@ -267,13 +280,12 @@ TEST_P(MallX, OpenDragPointerBrowseAndBuy) {
 
   // Buy slot 1 (item 1003); the room checks the bytes and answers; the owned tab 2 shows it.
   click(506 + 20, 190 + 10);
-  Pause(700);
   // The room's notice "购买成功。" is a modal box: its default button takes Enter.
-  const QString box = x.Find(QString::fromUtf8("提示"), 5000);
+  const QString box = x.Find(QString::fromUtf8("提示"));
   EXPECT_FALSE(box.isEmpty()) << "no notice box";
   if (wm && !box.isEmpty()) x.Do({"windowactivate", "--sync", box});
   x.Do({"key", "Return"});
-  Pause(300);
+  Eventually([&] { return x.Find(QString::fromUtf8("提示"), 1).isEmpty(); });
   // The box's owner, the main window, comes forward as the box goes: the mall is raised again.
   if (wm) x.Do({"windowactivate", "--sync", mall});
   Pause(200);

@@ -209,13 +209,13 @@ struct GamePeer {
 TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
   for (bool wrongAnswer : {false, true}) {
     GamePeer p;
-    ASSERT_TRUE(p.Start({"--decks", "1", "--seed", "5", "--auto-ready", "--seat-wait", "0"}));
+    ASSERT_TRUE(p.Start({"--decks", "1", "--seed", "5", "--auto-ready", "--seat-wait", "0", "--replace"}));
     QTcpSocket s;
     s.connectToHost("127.0.0.1", p.port);
     ASSERT_TRUE(s.waitForConnected(5000));
     s.write(Frame(Login('0')));
     FrameReader r{s, {}};
-    int own = -1, relays = 0;
+    int own = -1, relays = 0, replaced = 0;
     bool over = false;
     while (!over) {
       const QByteArray m = r.Next().mid(4);
@@ -230,6 +230,13 @@ TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
         case 19:
           ASSERT_EQ(m.size(), 13 + 3);
           own = 13;
+          break;
+        case 2:
+          // The hand sent again: both hands with their real counts, though the deal had no partner's.
+          ASSERT_EQ(m.size(), 3 + 13 + 1 + 13);
+          EXPECT_EQ(b(2), 13);
+          EXPECT_EQ(b(3 + 13), 13);
+          ++replaced;
           break;
         case 20:
           ++relays;
@@ -248,6 +255,7 @@ TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
     const std::string out = p.sim.readAll().toStdString();
     EXPECT_EQ(p.sim.exitCode(), wrongAnswer ? 1 : 0) << out;
     if (!wrongAnswer) EXPECT_GT(relays, 13) << out;
+    if (!wrongAnswer) EXPECT_EQ(replaced, 1);
   }
 }
 

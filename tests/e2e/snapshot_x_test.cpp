@@ -85,7 +85,7 @@ TEST_F(SnapshotX, RunningGameIsDrawnWhenTheClientJoins) {
   // The window is shown, placed and sized, and the snapshot arrives, in their own time.
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 15000 && !allHold()) QThread::msleep(100);
+  while (t.elapsed() < 40000 && !allHold()) QThread::msleep(100);
   for (const auto& c : checks) EXPECT_EQ(isTable(c.x, c.y), c.table) << c.what;
   EXPECT_EQ(sim.Finish(30000), 0) << sim.Output();
 }

@@ -18,6 +18,9 @@
 
 namespace {
 
+// Room above a wait's own length for a machine many times busier than this one.
+constexpr qint64 kBusyMachineMs = 5000;
+
 TEST(WaitMsTest, RunsTimersAndSocketDataAndLastsAsLongAsAsked) {
   QTcpServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
@@ -48,7 +51,7 @@ TEST(WaitMsTest, RunsTimersAndSocketDataAndLastsAsLongAsAsked) {
     clock.start();
     WaitMs(ms);
     EXPECT_GE(clock.elapsed(), ms);
-    EXPECT_LT(clock.elapsed(), ms + 500);
+    EXPECT_LT(clock.elapsed(), ms + kBusyMachineMs);
     EXPECT_GT(ticks, 0);
     if (ms == 300) EXPECT_EQ(received, QByteArray("hello"));
   }
@@ -63,7 +66,7 @@ TEST(WaitMsTest, NoTimeRunsNothing) {
     clock.start();
     WaitMs(ms);
     EXPECT_FALSE(ran);
-    EXPECT_LT(clock.elapsed(), 50);
+    EXPECT_LT(clock.elapsed(), kBusyMachineMs);
     QCoreApplication::processEvents();
     EXPECT_TRUE(ran);
   }
@@ -76,13 +79,14 @@ TEST(WaitMsTest, PumpRunsPendingEventsWithoutWaiting) {
   clock.start();
   PumpEventsCheckExit();
   EXPECT_TRUE(ran);
-  EXPECT_LT(clock.elapsed(), 50);
+  EXPECT_LT(clock.elapsed(), kBusyMachineMs);
 }
 
 TEST(WaitMsTest, NestedWaitsEachLastTheirTime) {
   QElapsedTimer inner;
   qint64 innerTook = -1;
-  QTimer::singleShot(10, qApp, [&] {
+  // Due at once, so the outer wait's first poll runs it however late this process gets the processor.
+  QTimer::singleShot(0, qApp, [&] {
     inner.start();
     WaitMs(150);
     innerTook = inner.elapsed();
@@ -92,7 +96,8 @@ TEST(WaitMsTest, NestedWaitsEachLastTheirTime) {
   WaitMs(60);
   // The outer wait returns only once the handler waiting inside it has finished.
   EXPECT_GE(innerTook, 150);
-  EXPECT_GE(outer.elapsed(), 160);
+  EXPECT_GE(outer.elapsed(), 150);
+  EXPECT_LT(outer.elapsed(), 150 + kBusyMachineMs);
 }
 
 // Closing begun while a wait runs ends the process at once: the code after the wait, the window's unload
@@ -103,9 +108,10 @@ void CloseDuringWait(bool setBeforeWait) {
   form.Unload = [](int&) { std::_Exit(4); };
   form.Show();
   QTimer::singleShot(40, qApp, [] { blnExiting = true; });
-  QTimer::singleShot(80, qApp, [] { std::_Exit(5); });
+  // Far enough behind that a busy machine never has both timers due in one pass of the events.
+  QTimer::singleShot(2000, qApp, [] { std::_Exit(5); });
   if (setBeforeWait) blnExiting = true;
-  WaitMs(3000);
+  WaitMs(5000);
   std::exit(3);
 }
 

@@ -226,6 +226,24 @@ TEST_F(BombTest, TableComesBackExactlyWhateverTheFramesDo) {
   expectRestored("nested bomb");
 }
 
+// Each frame is drawn over the table, not over the frame before: where the second frame is keyed the
+// table shows again although the first had colour there.
+TEST_F(BombTest, TheTableIsWipedBetweenFrames) {
+  const BombFrameSet& k = udtBombFrames[1];
+  WriteSolidFrame(1, 1, RGB(200, 60, 60));
+  WriteFrame(1, 2, k.lngWidth, k.lngHeight, [&](int x, int) { return x < k.lngWidth / 2 ? k.lngKey : RGB(60, 60, 200); });
+  int32_t X = 0, Y = 0;
+  ASSERT_TRUE(BombOrigin(0, 1, X, Y));
+  int frame = 0;
+  GamePauseHook = [&](int32_t) {
+    if (++frame != 2) return;
+    EXPECT_EQ(Table().Point(X + 2, Y + 5), TableAt(X + 2, Y + 5)) << "keyed half";
+    EXPECT_EQ(Table().Point(X + k.lngWidth - 2, Y + 5), RGB(60, 60, 200));
+  };
+  PaintBomb(0, 1);
+  EXPECT_EQ(frame, 2);
+}
+
 TEST_F(BombTest, OtherKindsAndChairsDoNothing) {
   for (int i = 1; i <= 9; ++i) WriteSolidFrame(1, i, RGB(200, 0, 0));
   const platform::Picture before = Table().Image();

@@ -153,6 +153,21 @@ TEST_F(Buttons, ClockAtEachSeatWithItsFrameAndTheSecondsLeft) {
       EXPECT_EQ(T().Point(p.x + 32, p.y + 39), kPaper);
       EXPECT_FALSE(AnyOf(kYellow, 60, 30, 30, 30));
     }
+  // Stopping the clock, also by starting it at another seat, takes its picture off the old seat.
+  for (bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "started at chair 2" : "stopped");
+    T().Clear(kPaper);
+    f.YuClock.Tag = "1";
+    lngClockTick = 3;
+    PaintUserClock(true);
+    ASSERT_EQ(T().Point(at[1].x + 1, at[1].y), CellAt(3, 1, 0));
+    if (restart) StartUserClock(2);
+    else StopUserClock();
+    EXPECT_EQ(T().Point(at[1].x + 1, at[1].y), kTable);
+    EXPECT_EQ(T().Point(at[1].x + 30, at[1].y + 37), kTable);
+    EXPECT_FALSE(AnyOf(kYellow, 60, 30, 30, 30));
+  }
+  StopUserClock();
   // After 30 ticks of a 30-second turn the number is 0: the same pixels as printing "0" there.
   T().Clear(kPaper);
   f.YuClock.Tag = "2";

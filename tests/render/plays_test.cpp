@@ -1,4 +1,6 @@
 // Played cards, pass markers, badges and remaining-card labels on the main window's table.
+#include <array>
+
 #include "table_fixture.h"
 
 namespace {
@@ -19,6 +21,38 @@ class Plays : public TableTest {
       for (int x = x0; x < x0 + w; ++x)
         if (T().Point(x, y) == c) return true;
     return false;
+  }
+  // Every pixel of the box erased (the centre picture back where it lies), the ring around untouched
+  // but for the centre picture, which comes back one column and one row past the erased box.
+  void ExpectErased(int left, int top, int w, int h) {
+    int wrong = 0;
+    for (int y = top - 1; y <= top + h; ++y)
+      for (int x = left - 1; x <= left + w; ++x) {
+        const bool inside = x >= left && x < left + w && y >= top && y < top + h;
+        const bool past = x >= left && y >= top && !inside;
+        const bool inCentre = x >= 350 && x < 650 && y >= 235 && y < 465;
+        wrong += T().Point(x, y) != (inside || (past && inCentre) ? Cleared(x, y) : kPaper);
+      }
+    EXPECT_EQ(wrong, 0) << "box " << left << "," << top << " " << w << " x " << h;
+  }
+  // The erase box of a chair's play of n cards at screen position p, or of its pass marker.
+  static std::array<int, 4> EraseBox(int p, int n, bool pass) {
+    const POINT a = ptOutPai[p];
+    const int X = a.x, Y = a.y, W = lngOutPaiWidth, H = lngOutPaiHeight, RW = (n - 1) * lngOutPaiStepX + W;
+    if (pass) {
+      switch (p) {
+        case 0:
+        case 2: return {X - 67 / 2, Y + (H - 34) / 2, 67, 34};
+        case 1: return {X + (W - 67) / 2 + 3, Y - 34 / 2, 67, 34};
+        default: return {X - (W - 67) / 2 - 67 - 3, Y - 34 / 2, 67, 34};
+      }
+    }
+    switch (p) {
+      case 0: return {X - RW / 2, Y, RW, H + 20};
+      case 1: return {X, Y - H / 2, RW + 45, H};
+      case 2: return {X - RW / 2, Y - 22, RW, H + 22};
+      default: return {X - RW - 47, Y - H / 2, RW + 47, H};
+    }
   }
   struct Place {
     int rowX, rowY, textX, textY, passX, passY;
@@ -62,6 +96,8 @@ TEST_F(Plays, EachPositionInPlainAndBacksLayoutsWithRowsCountsAndPasses) {
       const int eraseLeft = p == 3 ? at.rowX - 47 : at.rowX;
       EXPECT_EQ(T().Point(eraseLeft - 1, at.rowY + 40), kPaper);
       EXPECT_EQ(T().Point(eraseLeft, at.rowY + 40), Cleared(eraseLeft, at.rowY + 40));
+      const auto box = EraseBox(p, 3, false);
+      ExpectErased(box[0], box[1], box[2], box[3]);
 
       // A pass: the marker, see-through in its column 0, no count; its erase is the marker's box.
       T().Clear(kPaper);
@@ -77,6 +113,8 @@ TEST_F(Plays, EachPositionInPlainAndBacksLayoutsWithRowsCountsAndPasses) {
       EXPECT_EQ(T().Point(pass.passX + 66, pass.passY + 33), Cleared(pass.passX + 66, pass.passY + 33));
       EXPECT_EQ(T().Point(pass.passX - 1, pass.passY), kPaper);
       EXPECT_EQ(T().Point(pass.passX + 5, pass.passY - 1), kPaper);
+      const auto marker = EraseBox(p, 1, true);
+      ExpectErased(marker[0], marker[1], marker[2], marker[3]);
     }
 }
 

@@ -26,6 +26,8 @@ TEST_F(Select, HitTestAnswersBySlotAndBand) {
       {{5}, 450, 560, -1},  {{5}, 459, 560, -1},  {{5}, 460, 560, -1},  {{5}, 398, 628, 4}, {{5}, 410, 652, 4},
       {{1, 2, 3, 4, 5}, 400, 630, -1},          {{5}, 398, 627, 5},   {{20}, 655, 538, 20}, {{20}, 600, 540, 20},
       {{20}, 593, 640, 19}, {{}, 346, 562, 1},
+      // The bottom band of a raised run reaches back to the last lowered card only cw \ s slots.
+      {{5, 6, 7, 8}, 436, 640, 4}, {{5, 6, 7, 8}, 437, 640, -1}, {{5, 6, 7, 8}, 449, 652, -1},
   };
   for (const Case& c : cases) {
     SetHand(Codes(20), c.raised);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "GameEngine.h"
 #include "game_fixture.h"
+#include "rules/ArrangeByBomb.h"
+#include "rules/GameRules.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ PaiList Sorted(PaiList p) {
 
 TEST_F(GameReplay, ClientFollowsEveryRelayOfSeededGames) {
   int relays = 0, roundEnds = 0, bombs = 0;
+  std::map<int, int> tops;  // top plays by type
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     for (bool partner : {false, true}) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << (partner ? ", partner's hand" : ""));
@@ -32,6 +36,8 @@ TEST_F(GameReplay, ClientFollowsEveryRelayOfSeededGames) {
       roomsim::GameEngine g(cfg);
       ProcGameMsg(g.StartMsg());
       ProcGameMsg(g.DealMsg(0));
+      PaiList arranged = g.Hand(0);
+      ArrangeShouPaiByBomb(arranged);
       ASSERT_EQ(bteGameStatus, GameStatus::Lead);
       ASSERT_EQ(bteCurSeat, cfg.first);
       while (!g.Over()) {
@@ -44,6 +50,12 @@ TEST_F(GameReplay, ClientFollowsEveryRelayOfSeededGames) {
         roundEnds += g.Phase() == 1;
         bombs += g.LastBombKind() != 0;
         ASSERT_EQ(Sorted(bteCurUserShouPai), Sorted(g.Hand(0))) << "after relay " << relays;
+        // Bombs first as the deal left it and after each of the user's own plays again.
+        if (c == 0 && !(relay[6] == 1 && relay[7] == 254)) {
+          RemovePaiFromShouPai(arranged, PaiList::FromCards(relay.data() + 7, relay[6]));
+          ArrangeShouPaiByBomb(arranged);
+        }
+        ASSERT_EQ(bteCurUserShouPai, arranged) << "after relay " << relays;
         ASSERT_EQ(Sorted(bteDuiJiaShouPai), partner ? Sorted(g.Hand(2)) : PaiList{});
         for (int s = 0; s < 4; ++s) ASSERT_EQ(udtSeat[s].bteShouPaiNum, g.Count(s)) << "chair " << s;
         ASSERT_EQ(udtMaxOutPai.bteSeat, g.Top().bteSeat);
@@ -51,6 +63,7 @@ TEST_F(GameReplay, ClientFollowsEveryRelayOfSeededGames) {
         ASSERT_EQ(udtMaxOutPai.bteValue, g.Top().bteValue);
         ASSERT_EQ(udtMaxOutPai.bteNum, g.Top().bteNum);
         ASSERT_EQ(udtMaxOutPai.bteWidth, g.Top().bteWidth);
+        if (g.HasTop()) ++tops[g.Top().bteType];
         if (!g.Over()) {
           ASSERT_EQ(lngRoundScore, g.RoundScore());
           ASSERT_EQ(lngTeamScore, g.TeamScore());
@@ -67,6 +80,8 @@ TEST_F(GameReplay, ClientFollowsEveryRelayOfSeededGames) {
   }
   EXPECT_GT(roundEnds, 0);
   EXPECT_GT(bombs, 0);
+  for (PaiType t : {PaiTypeSingle, PaiTypePair, PaiTypeSame, PaiTypeRun, PaiTypeBomb})
+    EXPECT_GT(tops[t], 0) << "no top play of type " << int(t);
   std::printf("%d relays, %d round ends, %d bombs\n", relays, roundEnds, bombs);
 }
 

@@ -13,7 +13,21 @@ namespace {
 using roomtest::Bytes;
 using roomtest::Msg;
 
-class GameMsg : public roomtest::GameFixture {};
+class GameMsg : public roomtest::GameFixture {
+ protected:
+  static platform::Surface& Table() { return GameMain().picGameBack.Canvas(); }
+  // Pixels of a chair's single-card play area that differ from `before`.
+  static int ChangedInPlay(const platform::Picture& before, int chair) {
+    const int pos = bteShowPos[chair];
+    const POINT a = ptOutPai[pos];
+    const int W = lngOutPaiWidth, H = lngOutPaiHeight;
+    const int x0 = pos == 1 ? a.x : pos == 3 ? a.x - W : a.x - W / 2, y0 = pos % 2 ? a.y - H / 2 : a.y;
+    int n = 0;
+    for (int y = y0; y < y0 + H; ++y)
+      for (int x = x0; x < x0 + W; ++x) n += Table().Point(x, y) != before.Pixel(x, y);
+    return n;
+  }
+};
 
 PaiList Sorted(PaiList p) {
   std::sort(p.begin(), p.end());
@@ -68,6 +82,7 @@ TEST_F(GameMsg, StartResetsAndOnlyTheFullFormSetsAndAnswers) {
     EXPECT_EQ(bteAutoOutMax, full ? 7 : 5);
     EXPECT_EQ(bteTurnSeconds, full ? 25 : 30);
     EXPECT_EQ(bteCurSeat, full ? 3 : 1);
+    EXPECT_EQ(bteShowPaiBack, full ? 1 : 0);
     std::vector<Bytes> sent = Sent();
     std::erase(sent, Bytes{130, 1});  // the game start, reported once
     const std::vector<Bytes> want = c.answers ? std::vector<Bytes>{Bytes{19, bteViewChair}} : std::vector<Bytes>{};
@@ -156,11 +171,25 @@ TEST_F(GameMsg, PlaysPassesAndRoundEnds) {
   ProcGameMsg(Relay(0, 2, 0, 3, {40}));
   ProcGameMsg(Relay(1, 2, 0, 0, {9}));
   EXPECT_EQ(udtSeat[1].bteLastOutPai, PaiList{});
-  // A count never goes below 0; a finishing place is kept.
+  // A count never goes below 0; a finishing place is kept and its badge drawn at the seat.
   udtSeat[1].bteShouPaiNum = 1;
   ProcGameMsg(Relay(2, 2, 2, 1, {51, 38, 25}));  // three of rank 12
   EXPECT_EQ(udtSeat[1].bteShouPaiNum, 0);
   EXPECT_EQ(udtSeat[1].bteMingCi, 2);
+  const platform::Picture badges = platform::Picture::Load(strAppPath + "Res/MingCi.bmp");
+  ASSERT_TRUE(badges);
+  const POINT seat = ptSeatPic[bteShowPos[1]];
+  const int bx = seat.x - 95 * (bteShowPos[1] % 2 == 0) - 10 * (bteShowPos[1] == 3), by = seat.y + (bteShowPos[1] % 2 == 0 ? 3 : -70);
+  int offBadge = 0;
+  for (int y = 0; y < 46; ++y)
+    for (int x = 0; x < 48; ++x) offBadge += Table().Point(bx + x, by + y) != badges.Pixel(48 + x, y);
+  EXPECT_EQ(offBadge, 0) << "the second place's badge";
+  // The next seat's play of the last turn leaves the table, the player's own stays: chair 2 plays
+  // (its area was empty), chair 3's single card goes.
+  const platform::Picture shown = Table().Image();
+  ProcGameMsg(Relay(3, 2, 0, 2, {52}));
+  EXPECT_GT(ChangedInPlay(shown, 2), 500) << "chair 2's card drawn";
+  EXPECT_GT(ChangedInPlay(shown, 3), 500) << "chair 3's card erased";
 }
 
 TEST_F(GameMsg, BombKindsChooseSoundAndAnimation) {

@@ -98,14 +98,18 @@ TEST_F(RoomRobust, EveryRoomMessageAtEveryLength) {
   ExpectSeatsSane();
 }
 
-// A field of 1 MiB without a blank (as large as a frame can carry) in each text position: every
-// control it reaches shows it at once, and the next message is handled.
-TEST_F(RoomRobust, AMebibyteFieldInEveryTextPosition) {
-  const std::string big(1u << 20, 'A');
+// A long field without a blank in each text position: every control it reaches shows it at once,
+// and the next message is handled. Past any 16-bit length everywhere; in the chat line a field of
+// 1 MiB, as large as a frame can carry.
+TEST_F(RoomRobust, ALongFieldInEveryTextPosition) {
+  const std::string mebibyte(1u << 20, 'A');
+  const std::string longer16(65537, 'A');
   frmGameMain& f = GameMain();
   for (const auto& [head, text] : RoomTexts()) {
     std::vector<std::string> fields = SplitFields(text);
     for (size_t i = 0; i < fields.size(); ++i) {
+      const bool frameSized = head == Bytes{105, 0, 0};
+      const std::string& big = frameSized ? mebibyte : longer16;
       SetUp();
       f.lstUser.Clear();
       f.ZymChat.Init();

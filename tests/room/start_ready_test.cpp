@@ -155,7 +155,17 @@ TEST_F(StartReady, PressAfterAGameClearsItsTableButKeepsTheReadyMarks) {
   w->YuClock.Tag = "1";
   w->YuClock.Start(30, 5);
   Offer();
+  // The last game's table (here a mark where the bottom hand lay) is painted over.
+  platform::Surface& table = w->picGameBack.Canvas();
+  ASSERT_GT(table.Width(), 0);
+  const POINT hand = ptShouPai[ShowPos::Bottom];
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) table.PSet(hand.x + x, hand.y + y, platform::RGB(1, 2, 3));
   w->cmdStart_Click();
+  int marked = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) marked += table.Point(hand.x + x, hand.y + y) == platform::RGB(1, 2, 3);
+  EXPECT_EQ(marked, 0) << "the table is repainted";
   EXPECT_TRUE(udtSeat[1].blnHandUp);
   EXPECT_TRUE(udtSeat[1].bteShowPai.Empty());
   EXPECT_TRUE(bteCurUserShouPai.Empty());

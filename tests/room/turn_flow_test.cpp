@@ -11,6 +11,7 @@
 #include "render/PaiPaint.h"
 #include "render/SelectPai.h"
 #include "render/TableButtons.h"
+#include "room/PlayGameSound.h"
 #include "room/TurnFlow.h"
 #include "rules/ArrangeByBomb.h"
 #include "turn_table.h"
@@ -68,6 +69,7 @@ TEST_F(TurnFlow, ClickRaisesAndLowersByPhaseAndTheFollowGroupTable) {
       {"a spectator raises nothing", GameStatus::Follow, pair, {}, 3, {}, true},
       {"a spectator lowers nothing", GameStatus::Follow, pair, {2}, 2, {2}, true},
   };
+  int hovered = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     blnPangGuan = c.spectator;
@@ -77,6 +79,15 @@ TEST_F(TurnFlow, ClickRaisesAndLowersByPhaseAndTheFollowGroupTable) {
     Click(Card(c.k));
     EXPECT_EQ(Raised(), c.after);
     EXPECT_EQ(Sent(), std::vector<Bytes>{});
+    // The pointer still rests on the clicked card: its run is tinted again over the repainted strips.
+    if (lngSelPaiFirst > 0) {
+      ++hovered;
+      const int px = CardX(c.k) + 3, py = ptShouPai[ShowPos::Bottom].y + 40;
+      const platform::Colour plain = w->picCurUserShouPaiBk.Canvas().Point(px, py);
+      const int r = plain & 0xFF, g = (plain >> 8) & 0xFF, b = (plain >> 16) & 0xFF;
+      EXPECT_EQ(w->picGameBack.Canvas().Point(px, py),
+                platform::RGB(std::max(r - 60, 0), std::max(g - 60, 0), std::min(b + 150, 255)));
+    }
 
     // Off the hand the table shows the hand exactly as a full paint with the new marks does.
     Move(Away());
@@ -85,6 +96,7 @@ TEST_F(TurnFlow, ClickRaisesAndLowersByPhaseAndTheFollowGroupTable) {
     EXPECT_TRUE(table == HandPixels()) << "the strips repainted differ from a full paint";
     EXPECT_TRUE(copy == CopyPixels()) << "the hidden copy differs from a full paint";
   }
+  EXPECT_GT(hovered, 10);
 }
 
 TEST_F(TurnFlow, HoverTintsTheRunShowsItsSizeAndLeavingPutsBackTheCopy) {
@@ -389,6 +401,7 @@ TEST_F(TurnFlow, TimeOuts) {
       {"another seat's clock", GameStatus::Follow, kHand, {}, {}, 0, false, 3},
       {"a spectator", GameStatus::Follow, kHand, {}, {}, 0, true},
   };
+  int hovered = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     blnPangGuan = c.spectator;
@@ -468,6 +481,12 @@ TEST_F(TurnFlow, ClockTickAndWarning) {
   EXPECT_EQ(lngClockTick, 1);
   EXPECT_FALSE(clock() == before) << "the clock is drawn at the seat to move";
 
+  // The warning asks for sound 6, and plays it where there is a sound device.
+  std::vector<int> sounds;
+  GameSoundRequested = [&](int i) { sounds.push_back(i); };
+  w->YuClock_Warning();
+  GameSoundRequested = nullptr;
+  EXPECT_EQ(sounds, std::vector<int>{6});
   if (platform::SoundDeviceAvailable()) {
     bteSoundOn = 1;
     platform::StopSound();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "GameEngine.h"
@@ -47,7 +48,8 @@ TEST(GameEngine, DealsAQuarterOfTheDecksAndKeepsTheRestOut) {
 // Whole games: every relay a legal play of the seat to move, phases and places as the table reads
 // them, the points all accounted for, and the end with its scores.
 TEST(GameEngine, SeededGamesRunToTheirEndWithConsistentRelays) {
-  int bombs = 0, roundEnds = 0;
+  int bombs = 0, roundEnds = 0, mixedBombs = 0;
+  std::map<int, int> types;  // plays by type over all the games
   for (int decks = 1; decks <= 4; ++decks)
     for (uint32_t seed = 1; seed <= 12; ++seed) {
       SCOPED_TRACE(testing::Message() << decks << " decks, seed " << seed);
@@ -70,7 +72,10 @@ TEST(GameEngine, SeededGamesRunToTheirEndWithConsistentRelays) {
           uint8_t v = 0, w = 0;
           PaiList sorted = play;
           SortPaiDesc(sorted);
-          ASSERT_LE(GetPaiType(sorted, v, w), PaiTypeBomb);
+          const PaiType t = GetPaiType(sorted, v, w);
+          ASSERT_LE(t, PaiTypeBomb);
+          ++types[t];
+          mixedBombs += t == PaiTypeBomb && v >= 55 && v <= 57;
           pointsPlayed += GetPaiScore(play);
         }
         Bytes relay;
@@ -110,6 +115,12 @@ TEST(GameEngine, SeededGamesRunToTheirEndWithConsistentRelays) {
     }
   EXPECT_GT(bombs, 0);
   EXPECT_GT(roundEnds, 0);
+  // The simulated players play every type they hold.
+  for (PaiType t : {PaiTypeSingle, PaiTypePair, PaiTypeSame, PaiTypeRun, PaiTypeBomb})
+    EXPECT_GT(types[t], 0) << "type " << int(t);
+  EXPECT_GT(mixedBombs, 0) << "the mixed-rank trio";
+  std::printf("plays by type: %d %d %d %d %d, %d mixed-rank trios\n", types[0], types[1], types[2], types[3],
+              types[4], mixedBombs);
 }
 
 TEST(GameEngine, RefusesPlaysTheTableWouldNot) {

@@ -60,6 +60,14 @@ TEST_F(SplitterTest, DragsAreClampedAndOthersDoNothing) {
   EXPECT_EQ(f.lstUser.Width(), 1024 - 757 - 6);
   Drag(f, 100, -500);
   EXPECT_EQ(lngSplitX, 650);
+  // Exactly at SW - 100 the band still goes along and the release lands there.
+  f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 100);
+  f.picSplitter_MouseMove(platform::vbLeftButton, 0, 6 + 274, 100);
+  EXPECT_EQ(ptSplitOld.x, 924);
+  f.picSplitter_MouseUp(platform::vbLeftButton, 0, 6 + 274, 100);
+  EXPECT_EQ(lngSplitX, 924);
+  Drag(f, 100, -274);
+  ASSERT_EQ(lngSplitX, 650);
   // Past SW - 100 the band stops at its last allowed place, the release lands on SW - 100.
   f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 100);
   f.picSplitter_MouseMove(platform::vbLeftButton, 0, 6 + 200, 100);

@@ -196,7 +196,7 @@ TEST(TurnX, WholeGameByThePointerThenTheNextStart) {
     }
     PaiList raised;
     if (phase == 1) {
-      // The lowest rank as the simulated players lead it, one click a card.
+      // What a simulated player would lead (a run too), one click a card.
       const PaiList play = eng.Choose();
       std::vector<int> idx;
       std::vector<bool> used(n + 1, false);

@@ -17,7 +17,12 @@ QString Scenario(const char* name) {
 }
 
 // A pixel of the window at (x, y) of its inner area.
-Rgb Px(const QImage& screen, const Geometry& g, int x, int y) { return screen.pixel(g.x + x, g.y + y) & 0xFFFFFF; }
+Rgb Px(const QImage& screen, const Geometry& g, int x, int y) {
+  return screen.valid(g.x + x, g.y + y) ? screen.pixel(g.x + x, g.y + y) & 0xFFFFFF : 0;
+}
+
+// The user list's header colour.
+const Rgb kHeader = qRgb(0, 138, 140) & 0xFFFFFF;
 
 class RealX : public ::testing::TestWithParam<bool> {
  protected:
@@ -33,16 +38,24 @@ struct ClientRun {
   QString id;
   bool Start(bool wm, const char* scenario) {
     if (!x.Start(wm)) return false;
-    if (!sim.StartFile(Scenario(scenario), {"--user", QString::fromUtf8("玩家一")})) return false;
+    // The room waits as long as the slowest machine needs for all the steps.
+    if (!sim.StartFile(Scenario(scenario), {"--user", QString::fromUtf8("玩家一"), "--set", "hold=300000"}))
+      return false;
     if (!x.StartClient(sim.port, QString::fromUtf8("玩家一"))) return false;
     auto w = x.Window(1024, 736);
     if (!w) return false;
     id = w->first;
     g = w->second;
-    XSession::Sleep(1200);  // the room's messages in, the table drawn
+    // The room's messages in, the table drawn: the user list's header is on the screen.
+    XSession::Until([&] { return Px(x.Screen(), g, 860, 75) == kHeader; });
     return true;
   }
   Geometry Now() { return g = x.Geo(id); }
+  // The inner area once `done` holds for it (or the time is up).
+  Geometry When(const std::function<bool(const Geometry&)>& done) {
+    XSession::Until([&] { return done(Now()); });
+    return g;
+  }
   // The client ends by itself with status 0 and the room saw nothing but the login and the close.
   void ExpectCleanExit() {
     EXPECT_TRUE(x.Client().waitForFinished(15000)) << "the client did not end";
@@ -55,11 +68,8 @@ struct ClientRun {
 
 // The escape question's box: the one window of the program besides the main window.
 std::optional<std::pair<QString, Geometry>> QuestionBox(const ClientRun& r) {
-  auto b = r.x.Window(0, 0, 8000, r.id);
-  if (b) {
-    XSession::Sleep(500);  // placed by a manager
-    b->second = r.x.Geo(b->first);
-  }
+  auto b = r.x.Window(0, 0, 40000, r.id);
+  if (b) b->second = r.x.Settled(b->first);  // placed by a manager
   return b;
 }
 
@@ -79,37 +89,37 @@ TEST_P(RealX, FrameDragsButtonsAndSplitters) {
 
   // The bottom edge dragged far up: below the minimum while dragged, 570 after the release.
   x.Drag(500, 734, 500, 300);
-  EXPECT_EQ(r.Now().h, 570);
+  EXPECT_EQ(r.When([](const Geometry& g) { return g.h == 570; }).h, 570);
   EXPECT_EQ(r.g.w, 1024);
   x.Screen(Shot("02-bottom-edge-at-minimum"));
   x.Drag(500, 567, 500, 733);
-  EXPECT_EQ(r.Now().h, 736);
+  EXPECT_EQ(r.When([](const Geometry& g) { return g.h == 736; }).h, 736);
 
   // The right edge dragged by -100.
   x.Drag(1021, 300, 921, 300);
-  EXPECT_EQ(r.Now().w, 924);
+  EXPECT_EQ(r.When([](const Geometry& g) { return g.w == 924; }).w, 924);
   x.Screen(Shot("03-right-edge-minus-100"));
   x.Drag(921, 300, 1021, 300);
-  EXPECT_EQ(r.Now().w, 1024);
+  EXPECT_EQ(r.When([](const Geometry& g) { return g.w == 1024; }).w, 1024);
 
   // The caption dragged by (50, 20) moves the window by as much (its bottom stays on the screen, where
   // a manager would hold it back at the edge).
   x.Drag(400, 20, 450, 40);
-  EXPECT_EQ(r.Now().x, 50);
+  EXPECT_EQ(r.When([](const Geometry& g) { return g.x == 50 && g.y == 20; }).x, 50);
   EXPECT_EQ(r.g.y, 20);
   EXPECT_EQ(r.g.w, 1024);
   x.Screen(Shot("04-caption-moved"));
   x.Drag(450, 40, 400, 20);
-  EXPECT_EQ(r.Now().x, 0);
+  EXPECT_EQ(r.When([](const Geometry& g) { return g.x == 0 && g.y == 0; }).x, 0);
   EXPECT_EQ(r.g.y, 0);
 
   // Maximise and restore by the middle caption button.
   x.Click(950 + 10, 17);
-  EXPECT_EQ(r.Now().w, 1024);
+  EXPECT_EQ(r.When([](const Geometry& g) { return g.h == 768; }).w, 1024);
   EXPECT_EQ(r.g.h, 768);
-  QImage shot = x.Screen(Shot("05-maximised"));
+  QImage shot = x.ScreenWhen([&](const QImage& s) { return Px(s, r.g, 860, 75) == kHeader; }, Shot("05-maximised"));
   x.Click(950 + 10, 17);
-  EXPECT_EQ(r.Now().h, 736);
+  EXPECT_EQ(r.When([](const Geometry& g) { return g.h == 736; }).h, 736);
   EXPECT_EQ(r.g.w, 1024);
 
   const QImage bk(QString(KOVA_STAGE_APP) + "/res/VSpliterBk.bmp");
@@ -119,43 +129,55 @@ TEST_P(RealX, FrameDragsButtonsAndSplitters) {
       if (Px(s, r.g, left + c, y) != (bk.pixel(c, (y - 35) % 3) & 0xFFFFFF)) return false;
     return true;
   };
-  const Rgb header = qRgb(0, 138, 140) & 0xFFFFFF;
 
   // Fold and unfold by the splitter's middle band.
   x.Click(849, 35 + 348);
-  shot = x.Screen(Shot("06-folded"));
+  shot = x.ScreenWhen([&](const QImage& s) { return splitterAt(s, 1010, 100); }, Shot("06-folded"));
   EXPECT_TRUE(splitterAt(shot, 1010, 100));
-  EXPECT_NE(Px(shot, r.g, 1016, 75), header);
+  EXPECT_NE(Px(shot, r.g, 1016, 75), kHeader);
   x.Click(1016, 35 + 348);
-  shot = x.Screen(Shot("07-unfolded"));
+  shot = x.ScreenWhen([&](const QImage& s) { return splitterAt(s, 843, 100) && Px(s, r.g, 860, 75) == kHeader; },
+                      Shot("07-unfolded"));
   EXPECT_TRUE(splitterAt(shot, 843, 100));
-  EXPECT_EQ(Px(shot, r.g, 860, 75), header);
+  EXPECT_EQ(Px(shot, r.g, 860, 75), kHeader);
 
   // The vertical splitter dragged by -100: the band mid-drag, then the splitter's skin from 743 and the
   // list's header from 757. A right click during the drag changes nothing: the left release drops it.
   const QImage before = shot;
   x.Drag(849, 100, 749, 100, [&] {
-    QImage mid = x.Screen(Shot("08-band-mid-drag"));
+    const QImage mid = x.ScreenWhen(
+        [&](const QImage& s) {
+          for (int col = 743; col <= 752; ++col)
+            if (Px(s, r.g, col, 300) != (Px(before, r.g, col, 300) ^ 0xFFFFFF)) return false;
+          return true;
+        },
+        Shot("08-band-mid-drag"));
     for (int col = 743; col <= 752; ++col)
       EXPECT_EQ(Px(mid, r.g, col, 300), Px(before, r.g, col, 300) ^ 0xFFFFFF) << col;
     EXPECT_EQ(Px(mid, r.g, 753, 300), Px(before, r.g, 753, 300));
     x.Run("xdotool", {"click", "3"});
   });
-  shot = x.Screen(Shot("09-vertical-splitter-minus-100"));
+  shot = x.ScreenWhen(
+      [&](const QImage& s) {
+        return splitterAt(s, 743, 100) && splitterAt(s, 743, 500) && Px(s, r.g, 757 + 3, 75) == kHeader;
+      },
+      Shot("09-vertical-splitter-minus-100"));
   EXPECT_TRUE(splitterAt(shot, 743, 100));
   EXPECT_TRUE(splitterAt(shot, 743, 500));
-  EXPECT_EQ(Px(shot, r.g, 757 + 3, 75), header);
-  EXPECT_NE(Px(shot, r.g, 756, 75), header);
+  EXPECT_EQ(Px(shot, r.g, 757 + 3, 75), kHeader);
+  EXPECT_NE(Px(shot, r.g, 756, 75), kHeader);
 
   // The upper splitter dropped at 150 lands at 200: the advert pane's outline from row 205.
   const Rgb outline = qRgb(0, 0, 150) & 0xFFFFFF;
   x.Drag(850, 258, 850, 152);
-  shot = x.Screen(Shot("10-upper-splitter-at-150"));
+  shot = x.ScreenWhen([&](const QImage& s) { return Px(s, r.g, 870, 205) == outline; },
+                      Shot("10-upper-splitter-at-150"));
   EXPECT_EQ(Px(shot, r.g, 870, 205), outline);
   EXPECT_NE(Px(shot, r.g, 870, 204), outline);
   // The lower one dropped at 300 lands at 382: the pane 182 high above it, from 200.
   x.Drag(850, 389, 850, 302);
-  shot = x.Screen(Shot("11-lower-splitter-at-300"));
+  shot = x.ScreenWhen([&](const QImage& s) { return Px(s, r.g, 870, 200) == outline; },
+                      Shot("11-lower-splitter-at-300"));
   EXPECT_EQ(Px(shot, r.g, 870, 200), outline);
   EXPECT_NE(Px(shot, r.g, 870, 199), outline);
   // The lower splitter in the window's colour from 382 to 386.
@@ -195,19 +217,16 @@ TEST_P(RealX, BothSettingsDialogsAnswerTheRoom) {
   XSession& x = r.x;
   auto set = x.Window(306, 176);
   ASSERT_TRUE(set) << "no table-settings dialog";
-  XSession::Sleep(500);
+  const Geometry d = x.Settled(set->first);
   x.Screen(Shot("13-table-settings"));
-  const Geometry d = x.Geo(set->first);
   x.Click(d.x + 144 + 36, d.y + 144 + 11);  // "确定"
-  XSession::Sleep(300);
-  EXPECT_FALSE(x.Window(306, 176, 500)) << "the dialog stays after its answer";
+  EXPECT_TRUE(XSession::Until([&] { return !x.Window(306, 176, 1); })) << "the dialog stays after its answer";
 
   x.Click(857 + 23 + 20, 35 + 4 + 12);  // the settings button
   auto opt = x.Window(346, 231);
   ASSERT_TRUE(opt) << "no user-options dialog";
-  XSession::Sleep(500);
+  const Geometry u = x.Settled(opt->first);
   x.Screen(Shot("14-user-options"));
-  const Geometry u = x.Geo(opt->first);
   x.Click(u.x + 8 + 36, u.y + 200 + 11);   // "默认值(&D)"
   x.Click(u.x + 200 + 32, u.y + 200 + 11);  // "确定(&Y)"
   // The room checks both answers byte for byte, then closes; the client ends with the connection.

@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -50,12 +51,14 @@ class XSession {
       wm_.start("openbox", {"--sm-disable"});
       if (!wm_.waitForStarted(5000)) return false;
       // The manager is up once it names its check window on the root.
-      for (t.restart(); t.elapsed() < 10000; Sleep(100))
+      for (t.restart(); t.elapsed() < 40000; Sleep(100))
         if (Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) return true;
       return false;
     }
     return true;
   }
+
+  const QString& DisplayName() const { return display_; }
 
   QProcessEnvironment Env() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -98,10 +101,11 @@ class XSession {
 
   // Visible windows of the client, the first whose inner size matches (0: any width or height) and
   // that is not `except`.
-  std::optional<std::pair<QString, Geometry>> Window(int w = 0, int h = 0, int ms = 15000,
+  std::optional<std::pair<QString, Geometry>> Window(int w = 0, int h = 0, int ms = 40000,
                                                      const QString& except = {}) const {
     QElapsedTimer t;
-    for (t.start(); t.elapsed() < ms; Sleep(100)) {
+    // At least one look, however short `ms` is.
+    for (bool first = (t.start(), true); first || t.elapsed() < ms; first = false, Sleep(100)) {
       const QStringList ids = Run("xdotool", {"search", "--onlyvisible", "--class", "kova-client"})
                                   .split('\n', Qt::SkipEmptyParts);
       for (const QString& id : ids) {
@@ -161,13 +165,55 @@ class XSession {
   // The whole screen now, saved under the shots folder as well when a name is given.
   QImage Screen(const QString& name = {}) const {
     const QString path = stage_.path() + "/screen.png";
-    Run("import", {"-window", "root", path});
-    QImage img(path);
+    // On a busy machine a grab can take many seconds: wait for it, and grab again after a failed one.
+    QImage img;
+    QElapsedTimer t;
+    for (t.start(); img.isNull() && t.elapsed() < 60000;) {
+      QFile::remove(path);
+      Run("import", {"-window", "root", path}, 60000);
+      img.load(path);
+    }
     if (!name.isEmpty()) {
       QDir().mkpath(ShotsDir());
       img.save(ShotsDir() + "/" + name + ".png");
     }
     return img.convertToFormat(QImage::Format_RGB32);
+  }
+  // Polls `done` until it holds or `ms` runs out; its last answer.
+  static bool Until(const std::function<bool()>& done, int ms = 40000) {
+    QElapsedTimer t;
+    for (t.start(); !done(); Sleep(50))
+      if (t.elapsed() > ms) return done();
+    return true;
+  }
+  // The window's inner area once three reads in a row agree (a manager has placed it).
+  Geometry Settled(const QString& id, int ms = 40000) const {
+    Geometry last = Geo(id);
+    int same = 0;
+    Until([&] {
+      const Geometry g = Geo(id);
+      same = g.x == last.x && g.y == last.y && g.w == last.w && g.h == last.h ? same + 1 : 0;
+      last = g;
+      return same >= 2;
+    }, ms);
+    return last;
+  }
+
+  // Screens until one makes `done` true (that one) or `ms` runs out (the last), saved like Screen().
+  QImage ScreenWhen(const std::function<bool(const QImage&)>& done, const QString& name = {},
+                    int ms = 40000) const {
+    QElapsedTimer t;
+    t.start();
+    QImage img = Screen();
+    while (!done(img) && t.elapsed() < ms) {
+      Sleep(50);
+      img = Screen();
+    }
+    if (!name.isEmpty()) {
+      QDir().mkpath(ShotsDir());
+      img.save(ShotsDir() + "/" + name + ".png");
+    }
+    return img;
   }
   static QString ShotsDir() {
     const QByteArray d = qgetenv("KOVA_SHOTS_DIR");

@@ -120,6 +120,7 @@ bool GameEngine::Play(int chair, const PaiList& cards, Bytes& relay, std::string
     phase_ = 2;
   }
   cur_ = next;
+  ++moves_;
   // The player's place so far, on each of its relays: the table keeps what the last one says.
   relay = GameRelayMsg(next, phase_, places_[chair], chair, cards);
   return true;
@@ -135,45 +136,69 @@ void GameEngine::EndIfDone() {
   }
 }
 
-PaiList GameEngine::Choose() const {
-  const PaiList& hand = hands_[cur_];
-  if (hand.Empty()) return PaiList{254};
-  // Candidate plays: k cards of one rank, lowest ranks first (the hand is arranged highest first).
+std::vector<PaiList> GameEngine::Candidates() const {
   std::vector<PaiList> cands;
+  const PaiList& hand = hands_[cur_];
+  if (hand.Empty()) return cands;
   std::vector<PaiGroup> groups;
   int n = 0;
   PaiList sorted = hand;
   SortPaiDesc(sorted);
   GroupPaiByRank(sorted, groups, n);
+  // k cards of one rank: singles, pairs, more of a kind and the bombs among them.
   for (int g = n; g >= 1; --g)
     for (int k = 1; k <= groups[g].bteCount; ++k)
       cands.push_back(PaiList::FromCards(groups[g].bteCards.begin(), static_cast<size_t>(k)));
-  std::string msg;
-  uint8_t type = 0, value = 0, width = 1;
-  if (phase_ == 1) {
-    // The lowest rank, all of its cards that form a play.
-    for (int g = n; g >= 1; --g)
-      for (int k = groups[g].bteCount; k >= 1; --k) {
-        PaiList p = PaiList::FromCards(groups[g].bteCards.begin(), static_cast<size_t>(k));
-        if (CheckLeadPai(p, msg, type, value, width)) return p;
+  // Runs: three or more neighbouring ranks (groups are highest first), w cards of each.
+  for (int hi = 1; hi <= n; ++hi) {
+    int width = groups[hi].bteCount;
+    for (int lo = hi + 1; lo <= n; ++lo) {
+      const uint8_t a = groups[lo - 1].bteCards[1], b = groups[lo].bteCards[1];
+      if (a >= 52 || b >= 52 || a % 13 != b % 13 + 1) break;
+      width = std::min(width, groups[lo].bteCount);
+      if (lo - hi + 1 < 3) continue;
+      for (int w = 1; w <= width; ++w) {
+        PaiList run;
+        for (int g = hi; g <= lo; ++g)
+          for (int k = 1; k <= w; ++k) run.Push(groups[g].bteCards[k]);
+        cands.push_back(run);
       }
-    return PaiList{sorted[sorted.Count()]};
-  }
-  // Never over the partner; otherwise the weakest play that beats the top, a bomb last.
-  if (hasTop_ && ((top_.bteSeat + 2) & 3) == cur_) return PaiList{254};
-  const PaiList* best = nullptr;
-  uint8_t bestType = 0, bestValue = 0;
-  for (const PaiList& p : cands) {
-    if (!CheckFollowPai(p, top_, msg, type, value, width)) continue;
-    const bool better = !best || (bestType == PaiTypeBomb && type != PaiTypeBomb) ||
-                        ((bestType == PaiTypeBomb) == (type == PaiTypeBomb) && IsPaiLower(value, bestValue));
-    if (better) {
-      best = &p;
-      bestType = type;
-      bestValue = value;
     }
   }
-  return best ? *best : PaiList{254};
+  // Ranks 11 and 1 together: one of the first and two of the second.
+  int r11 = 0, r1 = 0;
+  for (int g = 1; g <= n; ++g) {
+    const uint8_t c = groups[g].bteCards[1];
+    if (c < 52 && c % 13 == 11) r11 = g;
+    if (c < 52 && c % 13 == 1 && groups[g].bteCount >= 2) r1 = g;
+  }
+  if (r11 && r1) cands.push_back(PaiList{groups[r11].bteCards[1], groups[r1].bteCards[1], groups[r1].bteCards[2]});
+  return cands;
+}
+
+PaiList GameEngine::Choose() const {
+  if (hands_[cur_].Empty()) return PaiList{254};
+  // Never over the partner.
+  if (phase_ != 1 && hasTop_ && ((top_.bteSeat + 2) & 3) == cur_) return PaiList{254};
+  std::vector<PaiList> legal, bombs;
+  std::string msg;
+  uint8_t type = 0, value = 0, width = 1;
+  for (PaiList& p : Candidates()) {
+    PaiList sorted = p;
+    SortPaiDesc(sorted);
+    const bool ok = phase_ == 1 ? CheckLeadPai(sorted, msg, type, value, width)
+                                : CheckFollowPai(sorted, top_, msg, type, value, width);
+    if (ok) (phase_ != 1 && type == PaiTypeBomb ? bombs : legal).push_back(std::move(p));
+  }
+  // Following, a bomb only when nothing else beats the top.
+  if (legal.empty()) legal.swap(bombs);
+  if (legal.empty()) return PaiList{254};
+  // A choice seeded by the game and the move: the same table state gives the same play.
+  uint64_t h = (uint64_t{cfg_.seed} << 32) ^ static_cast<uint64_t>(moves_) ^ 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+  h ^= h >> 31;
+  return legal[h % legal.size()];
 }
 
 std::array<int32_t, 4> GameEngine::SeatScores() const {

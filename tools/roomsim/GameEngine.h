@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Scenario.h"
 #include "rules/GameRules.h"
@@ -50,8 +51,13 @@ class GameEngine {
   // The seat to move plays `cards` ({254} is a pass). False with the reason when it is not that seat's
   // turn, the cards are not held, or the play is not allowed; otherwise relay is the [20, ...] message.
   bool Play(int chair, const PaiList& cards, Bytes& relay, std::string& why);
-  // What a simulated player at the seat to move plays: a pass ({254}) when it may and will not beat.
+  // What a simulated player at the seat to move plays: a seeded choice among the legal plays of every
+  // type it holds (a bomb over a top play only when nothing else beats it), a pass ({254}) when none
+  // beats or the top play is the partner's.
   PaiList Choose() const;
+  // The plays the seat to move could make from its hand, legal or not: each rank's cards, runs, the
+  // mixed-rank trio.
+  std::vector<PaiList> Candidates() const;
   // Bomb animation kind (0 none) of the last relayed play.
   int LastBombKind() const { return lastBomb_; }
 
@@ -78,6 +84,7 @@ class GameEngine {
   int32_t round_ = 0;
   std::array<int32_t, 2> team_{};
   int lastBomb_ = 0;
+  int moves_ = 0;  // plays and passes so far
 };
 
 // Readable builders of the server's game messages (also the scenario's `game` steps).

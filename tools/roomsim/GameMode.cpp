@@ -215,9 +215,10 @@ class Table {
       const PaiList& own = eng.Hand(view_);
       r.push_back(static_cast<uint8_t>(own.Count()));
       for (int i = own.Count(); i >= 1; --i) r.push_back(own[i]);
+      // The message has no flag: the partner's cards always follow their count, which the table shows.
       const PaiList& partner = eng.Hand((view_ + 2) & 3);
-      r.push_back(static_cast<uint8_t>(cfg.partnerHand ? partner.Count() : 0));
-      if (cfg.partnerHand) r.insert(r.end(), partner.begin(), partner.end());
+      r.push_back(static_cast<uint8_t>(partner.Count()));
+      r.insert(r.end(), partner.begin(), partner.end());
       io_.Send(r);
     }
     if (gm_.chat) io_.Send(Msg({1}, "x`x`小明`所有人`12:00:00`#000080`9`0``祝大家玩得开心"));

@@ -1,8 +1,12 @@
 #pragma once
-// Item texts as the server writes them, and a clean mall before each test: no window, empty data,
-// the folders pointed at the staged default skin (or at an empty folder for a bare run).
+// Item texts as the server writes them, mouse input as the window system routes it, and a clean mall
+// before each test: no window, empty data, the folders pointed at the staged default skin (or at an
+// empty folder for a bare run).
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +52,39 @@ inline std::vector<int32_t> OwnedIds(int tab) {
 
 inline std::string StageLobby() { return std::string(KOVA_STAGE_LOBBY) + "/"; }
 inline std::string StageApp() { return std::string(KOVA_STAGE_APP) + "/"; }
+
+// Mouse input as the window system routes it: to the control under the point (or the one pressed).
+struct Mouse {
+  frmDaoJuMaket& f;
+  QWidget* pressed = nullptr;
+
+  QWidget* Target(QPoint p) const {
+    QWidget* c = f.widget()->childAt(p);
+    return c ? c : f.widget();
+  }
+  void Send(QWidget* w, QEvent::Type t, QPoint windowPos, Qt::MouseButton b, Qt::MouseButtons held) {
+    const QPoint local = w->mapFrom(f.widget(), windowPos);
+    QMouseEvent e(t, QPointF(local), QPointF(w->mapToGlobal(local)), b, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+  void Move(int x, int y) {
+    QWidget* w = pressed ? pressed : Target({x, y});
+    Send(w, QEvent::MouseMove, {x, y}, Qt::NoButton, pressed ? Qt::LeftButton : Qt::NoButton);
+  }
+  void Press(int x, int y) {
+    pressed = Target({x, y});
+    Send(pressed, QEvent::MouseButtonPress, {x, y}, Qt::LeftButton, Qt::LeftButton);
+  }
+  void Release(int x, int y) {
+    QWidget* w = pressed ? pressed : Target({x, y});
+    pressed = nullptr;
+    Send(w, QEvent::MouseButtonRelease, {x, y}, Qt::LeftButton, Qt::NoButton);
+  }
+  void Click(int x, int y) {
+    Press(x, y);
+    Release(x, y);
+  }
+};
 
 class MallFixture : public ::testing::Test {
  protected:

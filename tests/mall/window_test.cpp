@@ -2,49 +2,16 @@
 // buttons, dragging, hover, the slot under the mouse, restore, and Ctrl+M in the main window.
 #include <QApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
 #include "mall_fixture.h"
+#include "platform/Picture.h"
 #include "platform/maker/ZymChat.h"
 #include "shell/frmGameMain.h"
 
 namespace malltest {
 namespace {
-
-// Mouse input as the window system routes it: to the control under the point (or the one pressed).
-struct Mouse {
-  frmDaoJuMaket& f;
-  QWidget* pressed = nullptr;
-
-  QWidget* Target(QPoint p) const {
-    QWidget* c = f.widget()->childAt(p);
-    return c ? c : f.widget();
-  }
-  void Send(QWidget* w, QEvent::Type t, QPoint windowPos, Qt::MouseButton b, Qt::MouseButtons held) {
-    const QPoint local = w->mapFrom(f.widget(), windowPos);
-    QMouseEvent e(t, QPointF(local), QPointF(w->mapToGlobal(local)), b, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-  }
-  void Move(int x, int y) {
-    QWidget* w = pressed ? pressed : Target({x, y});
-    Send(w, QEvent::MouseMove, {x, y}, Qt::NoButton, pressed ? Qt::LeftButton : Qt::NoButton);
-  }
-  void Press(int x, int y) {
-    pressed = Target({x, y});
-    Send(pressed, QEvent::MouseButtonPress, {x, y}, Qt::LeftButton, Qt::LeftButton);
-  }
-  void Release(int x, int y) {
-    QWidget* w = pressed ? pressed : Target({x, y});
-    pressed = nullptr;
-    Send(w, QEvent::MouseButtonRelease, {x, y}, Qt::LeftButton, Qt::NoButton);
-  }
-  void Click(int x, int y) {
-    Press(x, y);
-    Release(x, y);
-  }
-};
 
 class Window : public MallFixture {
  protected:
@@ -131,13 +98,25 @@ TEST_F(Window, TabsByNumberOfTypes) {
         EXPECT_EQ(R(*f.picTypeBut[static_cast<size_t>(i)]), QRect(10 + 85 * (i - 1), 38, 85, 20));
         EXPECT_EQ(R(*f.picMeTypeBut[static_cast<size_t>(i)]), QRect(10 + 85 * (i - 1), 427, 85, 20));
       }
-      // A tab picks its type; the same tab again changes nothing.
+      // A tab picks its type and its row shows the choice at once; the same tab again changes nothing.
+      const platform::Picture sel = platform::Picture::Load(strLobbyPath + "DaoJuMaket/TabBut.bmp");
+      const platform::Picture other = platform::Picture::Load(strLobbyPath + "DaoJuMaket/TabButM.bmp");
+      ASSERT_NE(sel.Pixel(1, 19), other.Pixel(1, 19));
+      auto rowShows = [&](const std::vector<std::unique_ptr<platform::PictureBox>>& row, int chosen) {
+        for (int i = 1; i <= types; ++i)
+          EXPECT_EQ(row[static_cast<size_t>(i)]->Canvas().Point(1, 19), (i == chosen ? sel : other).Pixel(1, 19))
+              << "tab " << i << " with tab " << chosen << " chosen";
+      };
       Mouse m{f};
       m.Click(10 + 85 * (types - 1) + 5, 45);
       EXPECT_EQ(bteCurTypeIdx, types);
       EXPECT_EQ(f.labPage[0]->Caption(), "共 3 个");
+      rowShows(f.picTypeBut, types);
+      rowShows(f.picMeTypeBut, 1);
       m.Click(10 + 85 + 5, 432);
       EXPECT_EQ(bteCurMeTypeIdx, 2);
+      rowShows(f.picMeTypeBut, 2);
+      rowShows(f.picTypeBut, types);
       if (types == 7) {
         // A catalogue of two types lays out no tab: tab 7 is left standing, its type gone.
         SetDaoJuListInfo(Catalogue({"甲", "乙"}, Items(3)));

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
+
 #include "mall_fixture.h"
 #include "platform/Picture.h"
 #include "platform/maker/ZymChat.h"
@@ -291,9 +293,33 @@ TEST_F(Window, CtrlMOpensTheMallAndClosingTheMainWindowUnloadsIt) {
   platform::ProcessPendingEvents();
 }
 
-TEST_F(Window, NothingTouchesAClosedWindow) {
+TEST_F(Window, ItemMessagesRepaintTheOpenWindowAndNothingTouchesAClosedOne) {
   SetDaoJuListInfo(Catalogue({"a", "b"}, Items(3, "1")));
   frmDaoJuMaket& f = Open();
+  // While it is open, each item message from the server repaints it.
+  auto slot0Ink = [&f] {
+    int ink = 0;
+    for (int y = 70; y < 85; ++y)
+      for (int x = 15 + 126; x < 15 + 266; ++x) ink += f.Canvas().Point(x, y) == platform::RGB(0, 0, 0);
+    return ink;
+  };
+  const struct {
+    uint8_t sub;
+    std::string text;
+    std::function<bool()> shown;
+  } messages[] = {
+      {0, Catalogue({"a"}, Items(1)), [&] { return f.labPage[0]->Caption() == "共 1 个" && slot0Ink() > 20; }},
+      {1, "1001:2:2012030208",
+       [&] { return f.imgMyDaoJu[0]->ToolTipText() == "item1  剩2个  2012年3月2日8时到期 对别人使用"; }},
+  };
+  EXPECT_EQ(slot0Ink(), 0) << "tab 1 starts empty";
+  for (const auto& msg : messages) {
+    SCOPED_TRACE(testing::Message() << "133/" << int{msg.sub});
+    const std::string frame = std::string{static_cast<char>(133), static_cast<char>(msg.sub)} + msg.text;
+    const std::vector<uint8_t> bytes(frame.begin(), frame.end());
+    ASSERT_TRUE(ProcDaoJuListMsg(bytes));
+    EXPECT_TRUE(msg.shown());
+  }
   QPointer<QWidget> gone = f.widget();
   Mouse m{f};
   m.Click(715, 8);

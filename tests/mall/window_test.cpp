@@ -174,12 +174,17 @@ TEST_F(Window, PagingLinks) {
 }
 
 TEST_F(Window, OwnedStripScrollsOneItemAtATime) {
-  SetDaoJuListInfo(Catalogue({"a"}, Items(1)));
+  // Ten unknown items in owned tab 1, the catalogue's one item and its owned copy in tab 2; the strip
+  // follows its own tab, whichever catalogue tab is chosen.
+  SetDaoJuListInfo(Catalogue({"a", "b"}, Items(1, "1")));
   std::string owned;
-  for (int i = 1; i <= 10; ++i) owned += (i > 1 ? ":" : "") + std::to_string(2000 + i) + ":1:2012030208";
-  SetMyDaoJuListInfo(owned);
+  for (int i = 1; i <= 10; ++i) owned += std::to_string(2000 + i) + ":1:2012030208:";
+  SetMyDaoJuListInfo(owned + "1001:1:2012030208");
   frmDaoJuMaket& f = Open();
   Mouse m{f};
+  m.Click(10 + 85 + 5, 45);
+  ASSERT_EQ(bteCurTypeIdx, 2);
+  ASSERT_EQ(bteCurMeTypeIdx, 1);
   m.Click(20, 490);  // left at first index 1
   EXPECT_EQ(udtMyDaoJuType[1].lngFirstIdx, 1);
   for (int i = 0; i < 5; ++i) m.Click(700, 490);
@@ -191,6 +196,14 @@ TEST_F(Window, OwnedStripScrollsOneItemAtATime) {
   m.Press(700, 490);
   m.Release(688 + 39, 490);
   EXPECT_EQ(udtMyDaoJuType[1].lngFirstIdx, 3);
+  // The other way round: catalogue tab 1, owned tab 2.
+  m.Click(15, 45);
+  m.Click(10 + 85 + 5, 432);
+  ASSERT_EQ(bteCurTypeIdx, 1);
+  ASSERT_EQ(bteCurMeTypeIdx, 2);
+  EXPECT_EQ(f.imgMyDaoJu[0]->ToolTipText().substr(0, 5), "item1");
+  m.Click(20, 490);
+  EXPECT_EQ(udtMyDaoJuType[1].lngFirstIdx, 3) << "the arrows move the owned tab's strip only";
 }
 
 TEST_F(Window, SystemButtonsAndDragging) {

@@ -166,7 +166,8 @@ TEST_F(Paint, CataloguePagePanelAndStrip) {
   iniFile.close();
   strAppPath = app.path().toStdString() + "/";
 
-  SetDaoJuListInfo(Catalogue({"甲", "乙"}, {{"1001", "0", "小喇叭", "5"}, {"1999", "0", "神秘"}, {"7", "1", "x"}}));
+  SetDaoJuListInfo(Catalogue({"甲", "乙"},
+                              {{"1001", "0", "小喇叭", "5"}, {"1999", "0", "神秘"}, {"7", "1", "x"}, {"1002", "0", "第三"}}));
   SetMyDaoJuListInfo("1001:3:2012030208:1999:1:2012030208");
   frmDaoJuMaket& f = Open();
   const platform::Surface& s = f.Canvas();
@@ -178,19 +179,21 @@ TEST_F(Paint, CataloguePagePanelAndStrip) {
   EXPECT_EQ(s.Point(10, 63), back.Pixel(0, 0));
   EXPECT_EQ(s.Point(10 + 300, 63 + 250), back.Pixel(300, 250)) << "slot 3 is empty";
 
-  // Slot 0 its own picture, slot 1 the placeholder; seven lines each, red in 4 and 6, struck 3 and 5.
+  // Slot 0 its own picture, slots 1 and 2 (the second row) the placeholder; seven lines each, red in 4
+  // and 6, struck 3 and 5.
   EXPECT_EQ(Differing(s, 15, 68, Item("DaoJuInfo_1001.bmp")), 0);
   EXPECT_EQ(Differing(s, 15 + 279, 68, Lobby("DaoJuNo.bmp")), 0);
-  for (int slot = 0; slot < 2; ++slot)
+  EXPECT_EQ(Differing(s, 15, 68 + 159, Lobby("DaoJuNo.bmp")), 0);
+  for (int slot = 0; slot < 3; ++slot)
     for (int i = 0; i < 7; ++i) {
       SCOPED_TRACE(testing::Message() << "slot " << slot << " line " << i + 1);
-      const Ink k = InkIn(s, 15 + 279 * slot + 126, 68 + 2 + 17 * i, 140, 15);
+      const Ink k = InkIn(s, 15 + 279 * (slot % 2) + 126, 68 + 159 * (slot / 2) + 2 + 17 * i, 140, 15);
       EXPECT_GT(k.black + k.red, 20);
       EXPECT_EQ(k.red > 0, i == 3 || i == 5);
       EXPECT_EQ(k.longestRun > 40, i == 2 || i == 4) << "longest run " << k.longestRun;
     }
-  EXPECT_EQ(InkIn(s, 15 + 126, 68 + 159, 140, 130).black, 0) << "slot 2 has no item";
-  EXPECT_EQ(f.labPage[0]->Caption(), "共 2 个");
+  EXPECT_EQ(InkIn(s, 15 + 279 + 126, 68 + 159, 140, 130).black, 0) << "slot 3 has no item";
+  EXPECT_EQ(f.labPage[0]->Caption(), "共 3 个");
 
   // The panel: fill, both frames with their corners, the notice; no item yet.
   for (QPoint p : {QPoint(585, 69), QPoint(715, 406), QPoint(700, 300)}) EXPECT_EQ(s.Point(p.x(), p.y()), RGB(214, 215, 214));
@@ -213,6 +216,10 @@ TEST_F(Paint, CataloguePagePanelAndStrip) {
   EXPECT_EQ(Differing(s, 594, 78, Lobby("DaoJuNo.bmp")), 0);
   for (int line = 0; line < 4; ++line)
     EXPECT_EQ(InkIn(s, 589, 210 + 15 * line, 126, 14).black > 20, line < 3) << "line " << line;
+  lngMouseDaoJuIdx = 2;
+  f.PaintDaoJuInfo();
+  EXPECT_EQ(Differing(s, 594, 78, Lobby("DaoJuNo.bmp")), 0) << "the second row's first item";
+  EXPECT_EQ(InkIn(s, 589, 225, 126, 30).black, 0) << "暂无说明。 on one line";
   lngMouseDaoJuIdx = 3;
   f.PaintDaoJuInfo();
   EXPECT_EQ(s.Point(650, 120), RGB(214, 215, 214)) << "an empty slot leaves the panel bare";

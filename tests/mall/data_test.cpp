@@ -1,5 +1,5 @@
 // The item data: catalogue and owned items from their texts, the notes from the INI file, the buy
-// request over a real connection.
+// request over a real connection, called directly and through the buy buttons.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 
 #include "../room/room_socket.h"
 #include "mall_fixture.h"
@@ -273,6 +274,33 @@ TEST_F(Buy, RequestForTheSlotsItemOrNothing) {
   SendBuyDaoJu(0);
   EXPECT_EQ(roomtest::ReadFrame(*peer), QByteArray("\x85\x00\x31\x30\x30\x31", 6));
   EXPECT_EQ(udtDaoJuType[2].Upper(), 9) << "buying changes none of the client's data";
+
+  // Through the mouse: a release on the pressed button, up to its far edge, buys its slot's item.
+  ShowDaoJuMaket();
+  frmDaoJuMaket& f = *DaoJuMaketLoaded();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.widget()));
+  Mouse m{f};
+  m.Click(10 + 85 + 5, 45);
+  ASSERT_EQ(bteCurTypeIdx, 2);
+  udtDaoJuType[2].lngFirstIdx = 5;
+  const struct {
+    QPoint press, release;
+    const char* id;  // nullptr: nothing is sent
+  } clicks[] = {
+      {{506 + 5, 348 + 5}, {506 + 55, 348 + 23}, "1008"},
+      {{227 + 5, 348 + 5}, {227 + 56, 348 + 5}, nullptr},
+      {{227 + 5, 348 + 5}, {227 + 5, 348 + 24}, nullptr},
+      {{227 + 5, 190 + 5}, {227, 190}, "1005"},
+      {{506 + 50, 190 + 20}, {506 + 50, 190 + 20}, "1006"},
+      {{227 + 30, 348 + 10}, {227 + 30, 348 + 10}, "1007"},
+  };
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(testing::Message() << "press " << c.press.x() << "," << c.press.y() << " release "
+                                    << c.release.x() << "," << c.release.y());
+    m.Press(c.press.x(), c.press.y());
+    m.Release(c.release.x(), c.release.y());
+    if (c.id) EXPECT_EQ(roomtest::ReadFrame(*peer), QByteArray("\x85\x00", 2) + c.id) << "the next frame";
+  }
 }
 
 }  // namespace

@@ -48,25 +48,35 @@ void DrawCard(platform::Surface& s, const platform::Picture& mask, const platfor
 // mask of that size.
 struct OpaqueRuns {
   std::vector<int> lo, hi;
+  // What stays in sight of a card under another, by the other's offset: a hand has few offsets.
+  struct Piece {
+    int sx, sy, w, h;
+  };
+  struct Seen {
+    int64_t dx, dy;
+    std::vector<Piece> pieces;
+  };
+  std::vector<Seen> seen;
 };
 
 // Kept for the last mask and card size asked: a repaint asks for the same one at every hand.
-const OpaqueRuns& OpaqueRunsOf(const platform::Picture& mask) {
+OpaqueRuns& OpaqueRunsOf(const platform::Picture& mask) {
   static OpaqueRuns o;
   static qint64 key = 0;
   static int kw = 0, kh = 0;
   const int w = lngPaiWidth, h = lngPaiHeight;
   if (!mask || w <= 0 || h <= 0 || mask.Width() < w || mask.Height() < h) {
-    static const OpaqueRuns none;
+    static OpaqueRuns none;
     return none;
   }
   const QImage& m = mask.qimage();
   if (m.format() != QImage::Format_RGB32 && m.format() != QImage::Format_ARGB32) {
-    static const OpaqueRuns none;
+    static OpaqueRuns none;
     return none;
   }
   if (!o.lo.empty() && key == m.cacheKey() && kw == w && kh == h) return o;
   key = m.cacheKey(), kw = w, kh = h;
+  o.seen.clear();
   o.lo.assign(static_cast<size_t>(h), 0);
   o.hi.assign(static_cast<size_t>(h), 0);
   for (int r = 0; r < h; ++r) {
@@ -91,20 +101,20 @@ bool DrawnWhole(const platform::Picture& pic, int64_t x, int64_t y) {
          render::OnPlane(y);
 }
 
-// A card at (x, y) that the next card, drawn whole right after it on the same surface at (nx, ny), will
-// partly cover: only what stays in sight is drawn, in bands of rows alike.
-void DrawCardUnder(platform::Surface& s, const platform::Picture& mask, const platform::Picture& pic, int64_t x,
-                   int64_t y, const OpaqueRuns& o, int64_t nx, int64_t ny) {
+// The rectangles of a card left in sight by the next card at offset (dx, dy), in bands of rows alike.
+const std::vector<OpaqueRuns::Piece>& PiecesInSight(OpaqueRuns& o, int64_t dx, int64_t dy) {
+  for (const OpaqueRuns::Seen& k : o.seen)
+    if (k.dx == dx && k.dy == dy) return k.pieces;
+  if (o.seen.size() >= 8) o.seen.clear();
+  o.seen.push_back({dx, dy, {}});
+  std::vector<OpaqueRuns::Piece>& out = o.seen.back().pieces;
   const int w = lngPaiWidth, h = lngPaiHeight;
-  if (o.lo.empty() || !render::OnPlane(x) || !render::OnPlane(y) || std::abs(nx - x) >= w ||
-      std::abs(ny - y) >= h)
-    return DrawCard(s, mask, pic, x, y);
   // Row r of this card: columns [a, b) are covered.
   auto covered = [&](int r, int& a, int& b) {
     a = b = 0;
-    const int64_t rn = y + r - ny;
+    const int64_t rn = r - dy;
     if (rn < 0 || rn >= h) return;
-    const int64_t lo = std::max<int64_t>(nx + o.lo[rn] - x, 0), hi = std::min<int64_t>(nx + o.hi[rn] - x, w);
+    const int64_t lo = std::max<int64_t>(dx + o.lo[rn], 0), hi = std::min<int64_t>(dx + o.hi[rn], w);
     if (lo < hi) a = static_cast<int>(lo), b = static_cast<int>(hi);
   };
   int r = 0;
@@ -117,13 +127,25 @@ void DrawCardUnder(platform::Surface& s, const platform::Picture& mask, const pl
       if (a2 != a || b2 != b) break;
     }
     if (a >= b) {
-      DrawMasked(s, mask, pic, x, y + r, 0, r, w, e - r);
+      out.push_back({0, r, w, e - r});
     } else {
-      if (a > 0) DrawMasked(s, mask, pic, x, y + r, 0, r, a, e - r);
-      if (b < w) DrawMasked(s, mask, pic, x + b, y + r, b, r, w - b, e - r);
+      if (a > 0) out.push_back({0, r, a, e - r});
+      if (b < w) out.push_back({b, r, w - b, e - r});
     }
     r = e;
   }
+  return out;
+}
+
+// A card at (x, y) that the next card, drawn whole right after it on the same surface at (nx, ny), will
+// partly cover: only what stays in sight is drawn.
+void DrawCardUnder(platform::Surface& s, const platform::Picture& mask, const platform::Picture& pic, int64_t x,
+                   int64_t y, OpaqueRuns& o, int64_t nx, int64_t ny) {
+  if (o.lo.empty() || !render::OnPlane(x) || !render::OnPlane(y) || std::abs(nx - x) >= lngPaiWidth ||
+      std::abs(ny - y) >= lngPaiHeight)
+    return DrawCard(s, mask, pic, x, y);
+  for (const OpaqueRuns::Piece& p : PiecesInSight(o, nx - x, ny - y))
+    DrawMasked(s, mask, pic, x + p.sx, y + p.sy, p.sx, p.sy, p.w, p.h);
 }
 
 // Cards in drawing order, each drawn over the one before.
@@ -133,7 +155,7 @@ struct Placed {
 };
 
 void DrawPlaced(platform::Surface& s, const platform::Picture& mask, const std::vector<Placed>& cards) {
-  const OpaqueRuns& o = OpaqueRunsOf(mask);
+  OpaqueRuns& o = OpaqueRunsOf(mask);
   for (size_t i = 0; i < cards.size(); ++i) {
     const Placed& p = cards[i];
     if (i + 1 < cards.size() && DrawnWhole(cards[i + 1].pic, cards[i + 1].x, cards[i + 1].y))

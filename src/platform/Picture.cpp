@@ -3,13 +3,16 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <ctime>
 #include <list>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/EventLoop.h"
 #include "platform/Files.h"
@@ -60,6 +63,70 @@ bool StampOf(const std::string& path, FileStamp& out) {
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   out = {st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ino, st.st_dev};
   return true;
+}
+
+// Folders of pictures held open by the GUI thread. Once per pass of the event loop a folder's path is
+// checked to lead to the held folder still; for the rest of the pass its files' status is asked of the
+// folder, one name to look up instead of every folder of a long path.
+struct HeldFolder {
+  std::string path;
+  int fd = -1;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::uint64_t pass = 0;
+};
+constexpr size_t kHeldFolders = 8;
+
+int FolderFd(const std::string& dir, std::uint64_t pass) {
+  static std::vector<HeldFolder> held;
+  static size_t next = 0;
+  HeldFolder* f = nullptr;
+  for (HeldFolder& h : held)
+    if (h.path == dir) f = &h;
+  if (f && f->pass == pass) return f->fd;
+  struct stat ds {};
+  if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode)) return -1;
+  if (f && f->dev == ds.st_dev && f->ino == ds.st_ino) {
+    f->pass = pass;
+    return f->fd;
+  }
+  if (!f) {
+    if (held.size() < kHeldFolders) {
+      f = &held.emplace_back();
+    } else {
+      f = &held[next];
+      next = (next + 1) % kHeldFolders;
+    }
+  }
+  if (f->fd >= 0) ::close(f->fd);
+  *f = HeldFolder{dir, ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC), 0, 0, 0};
+  struct stat fs {};
+  // The folder opened must be the one the path led to a moment ago.
+  if (f->fd < 0 || ::fstat(f->fd, &fs) != 0 || fs.st_dev != ds.st_dev || fs.st_ino != ds.st_ino) {
+    if (f->fd >= 0) ::close(f->fd);
+    f->fd = -1;
+    f->path.clear();
+    return -1;
+  }
+  f->dev = ds.st_dev;
+  f->ino = ds.st_ino;
+  f->pass = pass;
+  return f->fd;
+}
+
+// The stamp of a file as a pass of the GUI thread's event loop sees it; a name the held folder does not
+// give is asked by its whole path.
+bool StampInPass(const std::string& path, std::uint64_t pass, FileStamp& out) {
+  const size_t cut = path.rfind('/');
+  if (pass && cut != std::string::npos && cut > 0 && cut + 1 < path.size()) {
+    const int fd = FolderFd(path.substr(0, cut), pass);
+    struct stat st {};
+    if (fd >= 0 && ::fstatat(fd, path.c_str() + cut + 1, &st, 0) == 0 && S_ISREG(st.st_mode)) {
+      out = {st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ino, st.st_dev};
+      return true;
+    }
+  }
+  return StampOf(path, out);
 }
 
 Picture Decode(const std::string& real) {
@@ -160,7 +227,7 @@ Picture Picture::Load(const std::string& path) {
   if (seen.pass != pass || !pass) {
     // A path as written is one stat; only a name that is not there goes through the case-insensitive lookup.
     seen = CheckedPath{pass, true, path, {}};
-    if (!StampOf(seen.real, seen.stamp)) {
+    if (!StampInPass(seen.real, pass, seen.stamp)) {
       seen.real = ResolvePath(path);
       seen.found = seen.real != path && StampOf(seen.real, seen.stamp);
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Files.h"
 #include "render/TableLayout.h"
 #include "rules/GameData.h"
 #include "shared/modPublicDefine.h"
@@ -24,9 +23,8 @@ platform::Surface* Table() {
 
 // A skin picture of the program folder, loaded for this one step; null when missing or unreadable.
 platform::Picture Skin(const std::string& name) {
-  const std::string path = strAppPath + name;
-  if (!platform::FileExists(path)) return {};
-  return platform::Picture::Load(path);
+  // Load itself gives the null picture for a file that is not there, with its one check a pass.
+  return platform::Picture::Load(strAppPath + name);
 }
 
 // The chair's screen position, or -1 for a chair or a mapping outside 0..3.
@@ -134,8 +132,7 @@ void PaintSeatUser(uint8_t bteChair) {
   const PlayerInfo& seat = udtSeat[bteChair];
   if (!seat.strUserName.empty()) {
     const std::string file = SeatPictureFile(seat.lngIconNo);
-    if (!platform::FileExists(file)) return;
-    // A picture that does not load counts as missing: no name either.
+    // A picture that is missing or does not load: no name either.
     const platform::Picture icon = platform::Picture::Load(file);
     if (!icon) return;
     t->PaintPicture(icon, pic.x, pic.y);

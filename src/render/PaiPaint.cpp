@@ -1,6 +1,9 @@
 #include "render/PaiPaint.h"
 
+#include <QImage>
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "render/HighLight.h"
 #include "render/RenderTools.h"
@@ -40,13 +43,134 @@ void DrawCard(platform::Surface& s, const platform::Picture& mask, const platfor
   DrawMasked(s, mask, pic, x, y, 0, 0, lngPaiWidth, lngPaiHeight);
 }
 
+// Per row of a card of the hand size, the longest run [lo, hi) of columns where the mask keeps nothing
+// of what lies below: there a card drawn over another shows its own picture alone. Empty without a
+// mask of that size.
+struct OpaqueRuns {
+  std::vector<int> lo, hi;
+  // What stays in sight of a card under another, by the other's offset: a hand has few offsets.
+  struct Piece {
+    int sx, sy, w, h;
+  };
+  struct Seen {
+    int64_t dx, dy;
+    std::vector<Piece> pieces;
+  };
+  std::vector<Seen> seen;
+};
+
+// Kept for the last mask and card size asked: a repaint asks for the same one at every hand.
+OpaqueRuns& OpaqueRunsOf(const platform::Picture& mask) {
+  static OpaqueRuns o;
+  static qint64 key = 0;
+  static int kw = 0, kh = 0;
+  const int w = lngPaiWidth, h = lngPaiHeight;
+  if (!mask || w <= 0 || h <= 0 || mask.Width() < w || mask.Height() < h) {
+    static OpaqueRuns none;
+    return none;
+  }
+  const QImage& m = mask.qimage();
+  if (m.format() != QImage::Format_RGB32 && m.format() != QImage::Format_ARGB32) {
+    static OpaqueRuns none;
+    return none;
+  }
+  if (!o.lo.empty() && key == m.cacheKey() && kw == w && kh == h) return o;
+  key = m.cacheKey(), kw = w, kh = h;
+  o.seen.clear();
+  o.lo.assign(static_cast<size_t>(h), 0);
+  o.hi.assign(static_cast<size_t>(h), 0);
+  for (int r = 0; r < h; ++r) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(m.constScanLine(r));
+    for (int c = 0; c < w;) {
+      if ((row[c] & 0x00FFFFFFu) != 0) {
+        ++c;
+        continue;
+      }
+      int e = c;
+      while (e < w && (row[e] & 0x00FFFFFFu) == 0) ++e;
+      if (e - c > o.hi[r] - o.lo[r]) o.lo[r] = c, o.hi[r] = e;
+      c = e;
+    }
+  }
+  return o;
+}
+
+// Whether a card picture is drawn whole at (x, y) by DrawCard.
+bool DrawnWhole(const platform::Picture& pic, int64_t x, int64_t y) {
+  return pic && pic.Width() >= lngPaiWidth && pic.Height() >= lngPaiHeight && render::OnPlane(x) &&
+         render::OnPlane(y);
+}
+
+// The rectangles of a card left in sight by the next card at offset (dx, dy), in bands of rows alike.
+const std::vector<OpaqueRuns::Piece>& PiecesInSight(OpaqueRuns& o, int64_t dx, int64_t dy) {
+  for (const OpaqueRuns::Seen& k : o.seen)
+    if (k.dx == dx && k.dy == dy) return k.pieces;
+  if (o.seen.size() >= 8) o.seen.clear();
+  o.seen.push_back({dx, dy, {}});
+  std::vector<OpaqueRuns::Piece>& out = o.seen.back().pieces;
+  const int w = lngPaiWidth, h = lngPaiHeight;
+  // Row r of this card: columns [a, b) are covered.
+  auto covered = [&](int r, int& a, int& b) {
+    a = b = 0;
+    const int64_t rn = r - dy;
+    if (rn < 0 || rn >= h) return;
+    const int64_t lo = std::max<int64_t>(dx + o.lo[rn], 0), hi = std::min<int64_t>(dx + o.hi[rn], w);
+    if (lo < hi) a = static_cast<int>(lo), b = static_cast<int>(hi);
+  };
+  int r = 0;
+  while (r < h) {
+    int a, b;
+    covered(r, a, b);
+    int e = r + 1;
+    for (int a2, b2; e < h; ++e) {
+      covered(e, a2, b2);
+      if (a2 != a || b2 != b) break;
+    }
+    if (a >= b) {
+      out.push_back({0, r, w, e - r});
+    } else {
+      if (a > 0) out.push_back({0, r, a, e - r});
+      if (b < w) out.push_back({b, r, w - b, e - r});
+    }
+    r = e;
+  }
+  return out;
+}
+
+// A card at (x, y) that the next card, drawn whole right after it on the same surface at (nx, ny), will
+// partly cover: only what stays in sight is drawn.
+void DrawCardUnder(platform::Surface& s, const platform::Picture& mask, const platform::Picture& pic, int64_t x,
+                   int64_t y, OpaqueRuns& o, int64_t nx, int64_t ny) {
+  if (o.lo.empty() || !render::OnPlane(x) || !render::OnPlane(y) || std::abs(nx - x) >= lngPaiWidth ||
+      std::abs(ny - y) >= lngPaiHeight)
+    return DrawCard(s, mask, pic, x, y);
+  for (const OpaqueRuns::Piece& p : PiecesInSight(o, nx - x, ny - y))
+    DrawMasked(s, mask, pic, x + p.sx, y + p.sy, p.sx, p.sy, p.w, p.h);
+}
+
+// Cards in drawing order, each drawn over the one before.
+struct Placed {
+  platform::Picture pic;
+  int64_t x, y;
+};
+
+void DrawPlaced(platform::Surface& s, const platform::Picture& mask, const std::vector<Placed>& cards) {
+  OpaqueRuns& o = OpaqueRunsOf(mask);
+  for (size_t i = 0; i < cards.size(); ++i) {
+    const Placed& p = cards[i];
+    if (i + 1 < cards.size() && DrawnWhole(cards[i + 1].pic, cards[i + 1].x, cards[i + 1].y))
+      DrawCardUnder(s, mask, p.pic, p.x, p.y, o, cards[i + 1].x, cards[i + 1].y);
+    else
+      DrawCard(s, mask, p.pic, p.x, p.y);
+  }
+}
+
 // A row of n backs from x at y.
 void DrawBacks(platform::Surface& s, const platform::Picture& mask, const platform::Picture& back, int64_t x,
                int64_t y, int64_t n) {
-  for (int64_t i = 0; i < n; ++i) {
-    DrawCard(s, mask, back, x, y);
-    x += lngPaiStepX;
-  }
+  std::vector<Placed> cards;
+  for (int64_t i = 0; i < n; ++i, x += lngPaiStepX) cards.push_back({back, x, y});
+  DrawPlaced(s, mask, cards);
 }
 
 // Rows a side column may use: below the top row's erase box, above the bottom hand's.
@@ -106,11 +230,12 @@ int ChairAt(int p) {
 void DrawColumn(platform::Surface& t, const SideColumn& col, const PlayerInfo& seat, const platform::Picture& mask,
                 const platform::Picture& back) {
   int64_t y = col.top;
+  if (!col.revealed) {
+    std::vector<Placed> cards;
+    for (int64_t i = 1; i <= col.count; ++i, y += col.step) cards.push_back({back, col.x, y});
+    return DrawPlaced(t, mask, cards);
+  }
   for (int64_t i = 1; i <= col.count; ++i, y += col.step) {
-    if (!col.revealed) {
-      DrawCard(t, mask, back, col.x, y);
-      continue;
-    }
     // The place of a face that does not load stays empty, its mask drawn.
     const platform::Picture face = Face(strPaiPath, seat.bteShowPai[static_cast<int>(i)]);
     if (render::OnPlane(y) && render::OnPlane(col.x)) {
@@ -236,23 +361,24 @@ void PaintCurUserShouPai() {
   const POINT a = ptShouPai[ShowPos::Bottom];
   int64_t x = a.x - RowWidth(n) / 2;
   auto top = [&](int i) { return bteCurUserSelectPai[i] != 0 ? int64_t{a.y} - 24 : int64_t{a.y}; };
+  std::vector<Placed> cards;
   if (bteShowPaiFace != 0) {
     for (int i = 1; i <= n; ++i) {
-      const platform::Picture face = Face(strPaiPath, bteCurUserShouPai[i]);
+      platform::Picture face = Face(strPaiPath, bteCurUserShouPai[i]);
       if (!face) continue;
-      DrawCard(*t, mask, face, x, top(i));
-      DrawCard(*c, mask, face, x, top(i));
+      cards.push_back({std::move(face), x, top(i)});
       x += lngPaiStepX;
     }
   } else {
     const platform::Picture back = LoadIfExists(strPaiBackFile);
     if (!back) return;
     for (int i = 1; i <= n; ++i) {
-      DrawCard(*t, mask, back, x, top(i));
-      DrawCard(*c, mask, back, x, top(i));
+      cards.push_back({back, x, top(i)});
       x += lngPaiStepX;
     }
   }
+  DrawPlaced(*t, mask, cards);
+  DrawPlaced(*c, mask, cards);
 }
 
 void PaintDuiJiaShouPai() {
@@ -267,12 +393,14 @@ void PaintDuiJiaShouPai() {
   if (!mask) return;
   int64_t x = a.x - RowWidth(n) / 2;
   if (bteShowPaiFace != 0) {
+    std::vector<Placed> cards;
     for (int i = 1; i <= n; ++i) {
-      const platform::Picture face = Face(strPaiPath, bteDuiJiaShouPai[i]);
+      platform::Picture face = Face(strPaiPath, bteDuiJiaShouPai[i]);
       if (!face) continue;
-      DrawCard(*t, mask, face, x, a.y);
+      cards.push_back({std::move(face), x, a.y});
       x += lngPaiStepX;
     }
+    DrawPlaced(*t, mask, cards);
   } else {
     const platform::Picture back = LoadIfExists(strPaiBackFile);
     if (!back) return;

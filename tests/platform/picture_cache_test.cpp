@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -104,6 +105,23 @@ TEST(PictureCache, SameFileSharesItsPixelsAndEveryChangeShows) {
   ASSERT_TRUE(QFile::remove(f));
   NextEvent();
   EXPECT_TRUE(Picture::Load(f.toStdString()).IsNull());
+
+  // The folder replaced by another of the same name, the file in it of the same size and time; then gone.
+  QDir(dir.path()).mkdir("skin");
+  const QString g = dir.path() + "/skin/c.bmp";
+  Write(g, RGB(1, 1, 1));
+  Age(g, 100);
+  NextEvent();
+  EXPECT_EQ(Picture::Load(g.toStdString()).Pixel(0, 0), RGB(1, 1, 1));
+  ASSERT_TRUE(QDir(dir.path()).rename("skin", "old"));
+  QDir(dir.path()).mkdir("skin");
+  Write(g, RGB(2, 2, 2));
+  Age(g, 100);
+  NextEvent();
+  EXPECT_EQ(Picture::Load(g.toStdString()).Pixel(0, 0), RGB(2, 2, 2));
+  ASSERT_TRUE(QDir(dir.path() + "/skin").removeRecursively());
+  NextEvent();
+  EXPECT_TRUE(Picture::Load(g.toStdString()).IsNull());
 }
 
 TEST(PictureCache, AFileIsCheckedOncePerPassAndItsReplacementShowsAtTheNextEvent) {

@@ -8,6 +8,7 @@
 
 #include "bitmap_file.h"
 #include "platform/BuiltinPictures.h"
+#include "platform/EventLoop.h"
 #include "render/GameBack.h"
 #include "render/TableLayout.h"
 #include "rules/GameData.h"
@@ -119,6 +120,7 @@ TEST_F(GameBackTest, MissingPiecesSkipOnlyWhatDependsOnThem) {
 
   QFile::remove(res_ + "GameBackMid.bmp");
   QFile::remove(res_ + "GameBackJiao.bmp");
+  platform::ProcessPendingEvents();  // a file is checked once per pass of the event loop
   PaintGameBack();
   for (auto [x, y] : {std::pair{0, 0}, {100, 75}, {W - 1, H - 1}}) EXPECT_EQ(t.Point(x, y), lngGameBackColor);
 }

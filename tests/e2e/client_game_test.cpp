@@ -93,10 +93,10 @@ std::vector<int> FirstOut(const QStringList& simLines) {
 }
 
 TEST(ClientGame, GoesOutFirstInThePacedDemoTwice) {
-  // Seeds 6 and 7 with one deck: the simulator, playing the user's seat, empties it first both times;
+  // Seeds 16 and 17 with one deck: the simulator, playing the user's seat, empties it first both times;
   // from then on the client owes the hand-empty message on every turn of that seat, at once, while the
   // simulator still pauses after the relay that gave it the turn.
-  const GameRun r = PlayAgainstGameMode({"--seed", "6", "--games", "2", "--pace", "100"}, "--demo");
+  const GameRun r = PlayAgainstGameMode({"--seed", "16", "--games", "2", "--pace", "100"}, "--demo");
   EXPECT_EQ(r.simExit, 0) << r.simOut << "\nclient said:\n" << r.clientOut;
   EXPECT_NE(r.simOut.find("game: 2 games"), std::string::npos) << r.simOut;
   EXPECT_NE(r.simOut.find("all as expected"), std::string::npos) << r.simOut;

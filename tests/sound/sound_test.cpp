@@ -7,11 +7,13 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -53,6 +55,16 @@ std::vector<int16_t> Output() {
 
 bool Near(int16_t v, int level) { return std::abs(v - level) < level / 10; }
 
+// Polls `done` for up to a minute, however busy the machine; its last answer.
+bool Until(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return done();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 TEST(WavePlayer, TheNextSoundCutsTheLastOffAtTheOutput) {
   if (ChildRole()) GTEST_SKIP();
   const fs::path dir = fs::temp_directory_path() / ("kova-sound-" + std::to_string(getpid()));
@@ -64,22 +76,31 @@ TEST(WavePlayer, TheNextSoundCutsTheLastOffAtTheOutput) {
 
   ASSERT_TRUE(platform::SoundDeviceAvailable()) << "SDL's disk audio driver";
   ASSERT_TRUE(platform::PlayWave(longSound));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // The long sound reaches the output (a tenth of a second of it), then the short one starts.
+  ASSERT_TRUE(Until([] {
+    const std::vector<int16_t> out = Output();
+    return std::count_if(out.begin(), out.end(), [](int16_t v) { return Near(v, kLong); }) > 2205;
+  })) << "the long sound never reached the output";
   ASSERT_TRUE(platform::PlayWave(shortSound));
-  std::this_thread::sleep_for(std::chrono::milliseconds(900));
-  EXPECT_FALSE(platform::SoundPlaying());
 
-  const std::vector<int16_t> out = Output();
-  size_t firstShort = out.size(), longBefore = 0, longAfter = 0, shortCount = 0, lastShort = 0;
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (Near(out[i], kShort)) {
-      if (firstShort == out.size()) firstShort = i;
-      ++shortCount;
-      lastShort = i;
-    } else if (Near(out[i], kLong)) {
-      ++(firstShort == out.size() ? longBefore : longAfter);
+  std::vector<int16_t> out;
+  size_t firstShort = 0, longBefore = 0, longAfter = 0, shortCount = 0, lastShort = 0;
+  auto scan = [&] {
+    out = Output();
+    firstShort = out.size(), longBefore = 0, longAfter = 0, shortCount = 0, lastShort = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (Near(out[i], kShort)) {
+        if (firstShort == out.size()) firstShort = i;
+        ++shortCount;
+        lastShort = i;
+      } else if (Near(out[i], kLong)) {
+        ++(firstShort == out.size() ? longBefore : longAfter);
+      }
     }
-  }
+  };
+  // Until the short one has ended and the output has gone on well past it: what would follow it is written.
+  EXPECT_TRUE(Until([&] { return scan(), !platform::SoundPlaying() && shortCount > 0 && out.size() > lastShort + 20000; }))
+      << "the short sound did not end at the output";
   EXPECT_GT(longBefore, 0u) << "the long sound reached the output";
   EXPECT_GT(shortCount, 0u) << "the short sound reached the output";
   EXPECT_EQ(longAfter, 0u) << "none of the long sound after the short one began";

@@ -244,11 +244,9 @@ TEST(TableX, APointerRestingWhereThePassButtonAppearsPassesAtTheFirstClick) {
   for (t.restart(); t.elapsed() < 30000 && !Logged(sim.WireLog(), "-> 14 00 00 02");) XSession::Sleep(50);
   ASSERT_TRUE(Logged(sim.WireLog(), "-> 14 00 00 02")) << "the user's turn never came";
   // Once the buttons show under the pointer, one click without a move passes.
-  for (t.restart(); t.elapsed() < 10000; XSession::Sleep(100)) {
-    const QImage shot = x.Screen();
-    if ((shot.pixel(pass) & 0xFFFFFF) != kTableColour) break;
-  }
-  x.Screen("table-pass-button-under-pointer");
+  const QImage shown = x.ScreenWhen([&](const QImage& s) { return (s.pixel(pass) & 0xFFFFFF) != kTableColour; },
+                                    "table-pass-button-under-pointer", 60000);
+  ASSERT_NE(shown.pixel(pass) & 0xFFFFFF, kTableColour) << "the pass button never showed";
   x.Run("xdotool", {"click", "1"});
   for (t.restart(); t.elapsed() < 20000 && !Logged(sim.WireLog(), "<- 14 00 00 00 00 00 01 fe");) XSession::Sleep(50);
   EXPECT_TRUE(Logged(sim.WireLog(), "<- 14 00 00 00 00 00 01 fe")) << "the click on the pass button sent nothing";

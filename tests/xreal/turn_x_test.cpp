@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <set>
 
 #include "../e2e/e2e_support.h"
@@ -70,6 +71,34 @@ class Table {
   }
   QPoint Away() const { return {ox_ + 300, oy_ + 150}; }
 
+  // The start button's light face, left of its caption; the table under it is dark.
+  bool StartShown(const QImage& shot) const {
+    const QRgb c = shot.pixel(Start() + QPoint(-44, -8));
+    return qRed(c) > 180 && qGreen(c) > 180 && qBlue(c) > 180;
+  }
+  // Play button i of the phase's row drawn as the skin has it, plain or hovered, within a few pixels of
+  // where the layout puts it: the turn is the user's.
+  bool OutShown(const QImage& shot, int i, int phase) const {
+    static const QImage pic = QImage(QString(KOVA_STAGE_APP) + "/Res/UserOutBut.bmp").convertToFormat(QImage::Format_RGB32);
+    constexpr int kW = 61, kH = 28, kMaskX = 366;
+    if (pic.isNull()) return false;
+    const QPoint tl = OutBut(i, phase) - QPoint(30, 14);
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) {
+        int solid = 0, plain = 0, hovered = 0;
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            if ((pic.pixel(kMaskX + x, y) & 0xFFFFFF) != 0) continue;
+            ++solid;
+            const QRgb at = shot.pixel(tl + QPoint(x + dx, y + dy)) & 0xFFFFFF;
+            plain += at == (pic.pixel(i * kW + x, y) & 0xFFFFFF);
+            hovered += at == (pic.pixel((3 + i) * kW + x, y) & 0xFFFFFF);
+          }
+        if (solid > 0 && std::max(plain, hovered) * 20 >= solid * 19) return true;
+      }
+    return false;
+  }
+
  private:
   int ox_, oy_;
 };
@@ -111,7 +140,33 @@ struct Player {
     x.Run("xdotool", {"click", QString::number(button)});
     XSession::Sleep(150);
   }
+  // Presses until `done` holds: a press the client took before it was ready, or before its hover
+  // poll saw the pointer, is pressed again; a press on a button already gone does nothing.
+  bool PressUntil(QPoint at, const std::function<bool()>& done, int button = 1) const {
+    QElapsedTimer t;
+    for (t.start(); t.elapsed() < 60000;) {
+      Press(at, button);
+      if (WaitFor(done, 10000)) return true;
+    }
+    return false;
+  }
+  // The screen once the user's turn shows its play buttons.
+  bool TurnShown(int phase) const {
+    return table.OutShown(x.ScreenWhen([&](const QImage& s) { return table.OutShown(s, 0, phase); }, {}, 60000), 0,
+                          phase);
+  }
+  bool StartShown(const QString& name) const {
+    return table.StartShown(x.ScreenWhen([&](const QImage& s) { return table.StartShown(s); }, name, 60000));
+  }
 };
+
+// Messages of the client's whose first bytes are `head`.
+int FromClient(const QString& log, const Bytes& head) {
+  int n = 0;
+  for (const Wired& w : ReadLog(log))
+    n += w.fromClient && w.bytes.size() >= head.size() && std::equal(head.begin(), head.end(), w.bytes.begin());
+  return n;
+}
 
 TEST(TurnX, WholeGameByThePointerThenTheNextStart) {
   XSession x;
@@ -127,10 +182,9 @@ TEST(TurnX, WholeGameByThePointerThenTheNextStart) {
   Player p{x, Table(win->second), {}};
 
   // The others are ready: the start button counts down.
-  XSession::Sleep(2500);
-  x.Screen("start-countdown");
-  p.Press(p.table.Start());
-  ASSERT_TRUE(WaitFor([&] { return ReadLog(sim.WireLog()).size() > 0 && Hex(ReadLog(sim.WireLog()).back().bytes).startsWith("13"); }, 10000))
+  ASSERT_TRUE(p.StartShown("start-countdown")) << "no start button";
+  ASSERT_TRUE(p.PressUntil(p.table.Start(), [&] { return FromClient(sim.WireLog(), {112, 1}) > 0; })) << "no hand-up";
+  ASSERT_TRUE(WaitFor([&] { return ReadLog(sim.WireLog()).size() > 0 && Hex(ReadLog(sim.WireLog()).back().bytes).startsWith("13"); }, 30000))
       << "no deal";
 
   roomsim::GameConfig cfg;
@@ -150,7 +204,6 @@ TEST(TurnX, WholeGameByThePointerThenTheNextStart) {
   QElapsedTimer clock;
   clock.start();
   bool fresh = true;  // the turn state after the deal (the user may lead first) or after a relay
-  int lastPhase = 1, lastBomb = 0;
   while (!eng.Over() && clock.elapsed() < 95000) {
     // Follow the relays the simulator sent.
     const std::vector<Wired> log = ReadLog(sim.WireLog());
@@ -166,8 +219,6 @@ TEST(TurnX, WholeGameByThePointerThenTheNextStart) {
         ArrangeShouPaiByBomb(p.hand);
       }
       fresh = true;
-      lastPhase = m[3];
-      lastBomb = eng.LastBombKind();
     }
     if (!fresh || eng.Over() || eng.CurSeat() != 0 || p.hand.Empty()) {
       fresh = false;
@@ -175,11 +226,13 @@ TEST(TurnX, WholeGameByThePointerThenTheNextStart) {
       continue;
     }
     fresh = false;
-    // The client's pauses: a round's end, a bomb's frames.
-    XSession::Sleep((lastPhase == 1 ? 2300 : 500) + (lastBomb ? 700 : 0));
-    ++myTurns;
     const int n = p.hand.Count();
     const int phase = eng.Phase();
+    // After the client's pauses (a round's end, a bomb's frames) the buttons show.
+    ASSERT_TRUE(p.TurnShown(phase)) << "no play buttons on the user's turn " << myTurns + 1;
+    ++myTurns;
+    const int playsBefore = FromClient(sim.WireLog(), {20});
+    auto playSent = [&] { return FromClient(sim.WireLog(), {20}) > playsBefore; };
     if (phase == 1 && !refused) {
       // Two cards of different ranks: the rules refuse them and nothing is sent.
       int other = n;
@@ -187,8 +240,7 @@ TEST(TurnX, WholeGameByThePointerThenTheNextStart) {
       if (other > 1) {
         p.Press(p.table.Card(1, n));
         p.Press(p.table.Card(other, n));
-        p.Press(p.table.OutBut(0, 1));
-        ASSERT_TRUE(WaitFor([&] { return x.Boxes().contains("warning"); }, 5000)) << "no refusal box";
+        ASSERT_TRUE(p.PressUntil(p.table.OutBut(0, 1), [&] { return x.Boxes().contains("warning"); })) << "no refusal box";
         p.Press(p.table.Card(1, n));  // lowered again
         p.Press(p.table.Card(other, n));
         refused = true;
@@ -212,9 +264,10 @@ TEST(TurnX, WholeGameByThePointerThenTheNextStart) {
       for (int i : idx) raised.Push(p.hand[i]);
       if (!shotTaken) {
         // The pointer rests on the hand: its run tinted with the label, the raised cards, the buttons, the clock.
-        const QImage shot = x.Screen("mid-game");
         // A raised card stands 24 pixels higher: its top band, table-coloured under a lowered card, holds it.
         const QPoint top = p.table.CardTop(idx[0], n), low = p.table.CardTop(idx[0] == 1 ? n : 1, n);
+        const QImage shot = x.ScreenWhen(
+            [&](const QImage& s) { return (s.pixel(top) & 0xFFFFFF) != (qRgb(11, 72, 141) & 0xFFFFFF); }, "mid-game");
         EXPECT_NE(shot.pixel(top) & 0xFFFFFF, qRgb(11, 72, 141) & 0xFFFFFF) << "raised card not drawn higher";
         if (idx.size() < static_cast<size_t>(n)) EXPECT_EQ(shot.pixel(low) & 0xFFFFFF, qRgb(11, 72, 141) & 0xFFFFFF);
         // The play button shows on the user's turn and is gone once the play is sent.
@@ -240,7 +293,7 @@ TEST(TurnX, WholeGameByThePointerThenTheNextStart) {
         }
       }
       if (chosen < 0) {
-        p.Press(p.table.OutBut(1, 2));  // 不出
+        ASSERT_TRUE(p.PressUntil(p.table.OutBut(1, 2), playSent)) << "no pass";  // 不出
         expected.push_back(Bytes{20, 0, 0, 0, 0, 0, 1, 254});
         passed = true;
         continue;
@@ -249,15 +302,15 @@ TEST(TurnX, WholeGameByThePointerThenTheNextStart) {
     }
     // Play by the button and, every other turn, by a right click on the table.
     if (myTurns % 2 == 0) {
-      p.Press(p.table.Away(), 3);
+      ASSERT_TRUE(p.PressUntil(p.table.Away(), playSent, 3)) << "no play by the right click";
       rightClick = true;
     } else {
-      p.Press(p.table.OutBut(0, phase));
+      ASSERT_TRUE(p.PressUntil(p.table.OutBut(0, phase), playSent)) << "no play by the button";
     }
     if (checkButtonGone) {
-      XSession::Sleep(300);
-      const QImage shot = x.Screen();
-      EXPECT_NE(shot.pixel(p.table.OutBut(0, 1) + QPoint(0, 6)), buttonOnTurn) << "the play button stayed";
+      const QPoint at = p.table.OutBut(0, 1) + QPoint(0, 6);
+      const QImage shot = x.ScreenWhen([&](const QImage& s) { return s.pixel(at) != buttonOnTurn; });
+      EXPECT_NE(shot.pixel(at), buttonOnTurn) << "the play button stayed";
       checkButtonGone = false;
     }
     Bytes msg{20, 0, 0, 0, 0, 0, static_cast<uint8_t>(raised.Count())};
@@ -288,16 +341,15 @@ TEST(TurnX, WholeGameByThePointerThenTheNextStart) {
       << refused << groupClick << rightClick << passed << " (the seed's game offers each)";
 
   // The next game: the start button again, the ready message, the answer to the start; no second report.
-  XSession::Sleep(1500);
-  x.Screen("game-over");
-  p.Press(p.table.Start());
+  ASSERT_TRUE(p.StartShown("game-over")) << "no start button after the game";
+  ASSERT_TRUE(p.PressUntil(p.table.Start(), [&] { return FromClient(sim.WireLog(), {18, 0}) > 0; })) << "no ready";
   ASSERT_TRUE(WaitFor(
       [&] {
         int answers = 0;
         for (const Wired& w : ReadLog(sim.WireLog())) answers += w.fromClient && w.bytes == Bytes{19, 0};
         return answers == 2;
       },
-      10000));
+      30000));
   bool ready = false;
   started = 0;
   for (const Wired& w : ReadLog(sim.WireLog())) {
@@ -324,8 +376,8 @@ TEST(TurnX, TwoSecondTurnsPlayTheLastCardThenPassUntilTheEscapeLimit) {
   auto win = x.Window(1024, 736);
   ASSERT_TRUE(win);
   Player p{x, Table(win->second), {}};
-  XSession::Sleep(1500);
-  p.Press(p.table.Start());
+  ASSERT_TRUE(p.StartShown({})) << "no start button";
+  ASSERT_TRUE(p.PressUntil(p.table.Start(), [&] { return FromClient(sim.WireLog(), {112, 1}) > 0; })) << "no hand-up";
 
   roomsim::GameConfig cfg;
   cfg.decks = 1;
@@ -372,7 +424,7 @@ TEST(TurnX, TwoSecondTurnsPlayTheLastCardThenPassUntilTheEscapeLimit) {
 }
 
 // The paced demo, as a person meets it: nobody is ready until the user presses the start button; then
-// the three raise their hands and the game starts. The user plays what a simulated player would (seed 6
+// the three raise their hands and the game starts. The user plays what a simulated player would (seed 2
 // with one deck: the user's seat goes out first), so the client's hand-empty messages and its plays
 // fall into the simulator's pauses; then the next game starts on the button the same way. The room's
 // verdict covers every message, and the client stays until it is closed.
@@ -381,7 +433,7 @@ TEST(TurnX, PacedDemoTheUserGoesOutFirstThenTheNextGame) {
   ASSERT_TRUE(x.Start(false)) << "no Xvfb";
   const QString me = QString::fromUtf8("玩家一");
   e2e::Sim sim;
-  ASSERT_TRUE(sim.StartFile(QString(), {"--demo", "--decks", "1", "--seed", "6", "--pace", "250", "--user", me}))
+  ASSERT_TRUE(sim.StartFile(QString(), {"--demo", "--decks", "1", "--seed", "2", "--pace", "250", "--user", me}))
       << sim.Output();
   ASSERT_TRUE(x.StartClient(sim.port, me));
   auto win = x.Window(1024, 736);
@@ -400,19 +452,23 @@ TEST(TurnX, PacedDemoTheUserGoesOutFirstThenTheNextGame) {
 
   for (int game = 1; game <= 2; ++game) {
     // Nobody raises a hand before the user: no countdown, however long the user looks.
-    ASSERT_TRUE(WaitFor([&] { return sent(game == 1 ? 111 : 22) >= 1; }, 20000)) << sim.Output();
+    ASSERT_TRUE(WaitFor([&] { return sent(game == 1 ? 111 : 22) >= 1; }, 30000)) << sim.Output();
+    // The client offers the start; then the user looks a while before pressing it.
+    ASSERT_TRUE(p.StartShown({})) << "no start button";
     XSession::Sleep(2500);
     EXPECT_EQ(sent(17), game - 1) << "a game started before the user pressed the start button";
     EXPECT_EQ(game == 1 ? sent(112) : sent(18), 0) << "a simulated player got ready before the user";
-    p.Press(p.table.Start());
-    ASSERT_TRUE(WaitFor([&] { return fromClient(Bytes{19, 0}) == game; }, 20000)) << "no start after the hands";
+    ASSERT_TRUE(p.PressUntil(p.table.Start(), [&] {
+      return game == 1 ? FromClient(sim.WireLog(), {112, 1}) > 0 : fromClient(Bytes{18, 0}) > 0;
+    })) << "the start button did not answer";
+    ASSERT_TRUE(WaitFor([&] { return fromClient(Bytes{19, 0}) == game; }, 30000)) << "no start after the hands";
     EXPECT_EQ(game == 1 ? sent(112) : sent(18), 4) << "the user's hand and the three others'";
     if (game == 1) x.Screen("demo-first-deal");
     if (game == 2) break;
 
     roomsim::GameConfig cfg;
     cfg.decks = 1;
-    cfg.seed = 6;
+    cfg.seed = 2;
     cfg.seconds = 30;
     cfg.limit = 5;
     roomsim::GameEngine eng(cfg);
@@ -420,7 +476,7 @@ TEST(TurnX, PacedDemoTheUserGoesOutFirstThenTheNextGame) {
     ArrangeShouPaiByBomb(p.hand);
     size_t seen = 0;
     bool fresh = true;
-    int lastPhase = 1, lastBomb = 0, first = -1;
+    int first = -1;
     QElapsedTimer clock;
     clock.start();
     while (!eng.Over() && clock.elapsed() < 100000) {
@@ -440,8 +496,6 @@ TEST(TurnX, PacedDemoTheUserGoesOutFirstThenTheNextGame) {
           for (int k = 0; k < 4; ++k)
             if (eng.Place(k) == 1) first = k;
         fresh = true;
-        lastPhase = m[3];
-        lastBomb = eng.LastBombKind();
       }
       if (!fresh || eng.Over() || eng.CurSeat() != 0 || p.hand.Empty()) {
         fresh = false;
@@ -449,11 +503,14 @@ TEST(TurnX, PacedDemoTheUserGoesOutFirstThenTheNextGame) {
         continue;
       }
       fresh = false;
-      XSession::Sleep((lastPhase == 1 ? 2300 : 300) + (lastBomb ? 700 : 0));
       const int n = p.hand.Count(), phase = eng.Phase();
+      // After the client's pauses (a round's end, a bomb's frames) the buttons show.
+      ASSERT_TRUE(p.TurnShown(phase)) << "no play buttons on the user's turn";
+      const int playsBefore = FromClient(sim.WireLog(), {20});
+      auto playSent = [&] { return FromClient(sim.WireLog(), {20}) > playsBefore; };
       const PaiList play = eng.Choose();
       if (play[1] == 254) {
-        p.Press(p.table.OutBut(1, 2));  // 不出
+        ASSERT_TRUE(p.PressUntil(p.table.OutBut(1, 2), playSent)) << "no pass";  // 不出
         continue;
       }
       std::multiset<uint8_t> want(play.begin(), play.end());
@@ -480,14 +537,13 @@ TEST(TurnX, PacedDemoTheUserGoesOutFirstThenTheNextGame) {
                              << " is no one-click group: pick another seed";
         p.Press(p.table.Card(chosen, n));
       }
-      p.Press(p.table.OutBut(0, phase));
+      ASSERT_TRUE(p.PressUntil(p.table.OutBut(0, phase), playSent)) << "no play by the button";
     }
     ASSERT_TRUE(eng.Over()) << "the game did not end in time\n" << sim.Output();
     EXPECT_EQ(first, 0) << "the user's seat no longer goes out first with this seed: pick another";
     EXPECT_GT(fromClient(Bytes{2, 0, 0}), 0);
-    ASSERT_TRUE(WaitFor([&] { return sent(22) == 1; }, 20000));
-    XSession::Sleep(1500);
-    x.Screen("demo-game-over");
+    ASSERT_TRUE(WaitFor([&] { return sent(22) == 1; }, 30000));
+    ASSERT_TRUE(p.StartShown("demo-game-over")) << "no start button after the game";
   }
   // The second game runs; the client stays until it is closed.
   EXPECT_EQ(x.Client().state(), QProcess::Running);

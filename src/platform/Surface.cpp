@@ -76,6 +76,24 @@ inline void BlitRow(const QRgb* s, QRgb* d, int n, Op op) {
   for (; i < n; ++i) d[i] = op(s[i], d[i]) | 0xFF000000u;
 }
 
+// One row of a one-to-one copy by a raster operation; a keyed copy takes only the picture's opaque pixels.
+inline void CopyRow(const QRgb* s, QRgb* d, int n, std::uint32_t op, bool keyed) {
+  if (keyed) {
+    for (int i = 0; i < n; ++i)
+      if (qAlpha(s[i]) >= 128) d[i] = s[i] | 0xFF000000u;
+    return;
+  }
+  switch (op) {
+    case SrcCopy: BlitRow(s, d, n, [](auto a, auto) { return a; }); break;
+    case SrcAnd: BlitRow(s, d, n, [](auto a, auto b) { return a & b; }); break;
+    case SrcPaint: BlitRow(s, d, n, [](auto a, auto b) { return a | b; }); break;
+    case SrcInvert: BlitRow(s, d, n, [](auto a, auto b) { return a ^ b; }); break;
+    default:
+      for (int i = 0; i < n; ++i) d[i] = Combine(op, s[i], d[i]) | 0xFF000000u;
+      break;
+  }
+}
+
 // Rows of the one-pass masked copy: surface AND mask OR picture, eight pixels at a time where the
 // processor has the wider vectors.
 __attribute__((target_clones("avx2", "default"))) void MaskedRows(const uchar* mb, qsizetype mbpl,
@@ -147,20 +165,7 @@ void BlitUnscaled(const QImage& src, QImage& dst, int x, int y, int sx, int sy, 
   for (long long j = 0; j < chh; ++j) {
     const QRgb* s = reinterpret_cast<const QRgb*>(sbase + (sy0 + j) * sbpl) + sx0;
     QRgb* d = reinterpret_cast<QRgb*>(dbase + (dy0 + j) * dbpl) + dx0;
-    if (keyed) {
-      for (int i = 0; i < n; ++i)
-        if (qAlpha(s[i]) >= 128) d[i] = s[i] | 0xFF000000u;
-      continue;
-    }
-    switch (op) {
-      case SrcCopy: BlitRow(s, d, n, [](auto a, auto) { return a; }); break;
-      case SrcAnd: BlitRow(s, d, n, [](auto a, auto b) { return a & b; }); break;
-      case SrcPaint: BlitRow(s, d, n, [](auto a, auto b) { return a | b; }); break;
-      case SrcInvert: BlitRow(s, d, n, [](auto a, auto b) { return a ^ b; }); break;
-      default:
-        for (int i = 0; i < n; ++i) d[i] = Combine(op, s[i], d[i]) | 0xFF000000u;
-        break;
-    }
+    CopyRow(s, d, n, op, keyed);
   }
 }
 
@@ -193,20 +198,7 @@ void BlitUnscaledMirrored(const QImage& src, QImage& dst, int x, int y, int sx, 
       const long long first = dxs > 0 ? i0 : i1 - 1;
       const QRgb* s = srow + sx + first * sxs;
       QRgb* d = drow + x + first * dxs;
-      if (keyed) {
-        for (int i = 0; i < n; ++i)
-          if (qAlpha(s[i]) >= 128) d[i] = s[i] | 0xFF000000u;
-        continue;
-      }
-      switch (op) {
-        case SrcCopy: BlitRow(s, d, n, [](auto a, auto) { return a; }); break;
-        case SrcAnd: BlitRow(s, d, n, [](auto a, auto b) { return a & b; }); break;
-        case SrcPaint: BlitRow(s, d, n, [](auto a, auto b) { return a | b; }); break;
-        case SrcInvert: BlitRow(s, d, n, [](auto a, auto b) { return a ^ b; }); break;
-        default:
-          for (int i = 0; i < n; ++i) d[i] = Combine(op, s[i], d[i]) | 0xFF000000u;
-          break;
-      }
+      CopyRow(s, d, n, op, keyed);
       continue;
     }
     // Opposite ways: the source read forwards from its leftmost pixel, the surface written backwards.

@@ -163,12 +163,16 @@ TEST_P(TableX, FourDeckGameWithBacksShowsTheHandWholeAndTheFrameIntact) {
 
   // A second game keeps the room open after the first: the table stays at the game's end until the
   // start button is pressed again.
-  // The table before the game: its frame drawn, the same on two shots in a row.
+  // The table before the game: its frame drawn, the same on two shots in a row. Only the frame is
+  // compared: the start button counts down meanwhile, and at 0 the client leaves the table.
   QElapsedTimer t;
   QImage last;
-  for (t.start(); t.elapsed() < 30000; XSession::Sleep(100)) {
+  for (t.start(); t.elapsed() < 15000; XSession::Sleep(100)) {
     const QImage now = x.Screen();
-    if (At(now, tableW / 2, 2) != kTableColour && !last.isNull() && now == last) break;
+    if (At(now, tableW / 2, 2) != kTableColour && !last.isNull()) {
+      frame = last;
+      if (FrameWrong(now) == 0) break;
+    }
     last = now;
   }
   frame = x.Screen(tag + "before");

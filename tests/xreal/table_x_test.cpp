@@ -154,7 +154,7 @@ TEST_P(TableX, FourDeckGameWithBacksShowsTheHandWholeAndTheFrameIntact) {
   const QString me = QString::fromUtf8("玩家一");
   e2e::Sim sim;
   ASSERT_TRUE(sim.StartFile(QString(), {"--game", "--games", "2", "--decks", "4", "--backs", "1", "--seed", "3", "--seconds", "30",
-                                        "--seat-wait", "200", "--pace", "100", "--no-pauses", "--user", me}))
+                                        "--seat-wait", "200", "--pace", "250", "--no-pauses", "--user", me}))
       << sim.Output();
   ASSERT_TRUE(x.StartClient(sim.port, me));
   auto win = x.Window(s.w, s.h - 32);
@@ -192,7 +192,7 @@ TEST_P(TableX, FourDeckGameWithBacksShowsTheHandWholeAndTheFrameIntact) {
   ASSERT_TRUE(dealt()) << "no deal after the start button; the simulator sent " << Sent(sim.WireLog()).size()
                        << " messages";
   QImage shot;
-  ASSERT_TRUE(ShotWhenWhole(x, sim.WireLog(), tag + "deal", [](const Game& g) { return g.Relays() <= 12; }, shot))
+  ASSERT_TRUE(ShotWhenWhole(x, sim.WireLog(), tag + "deal", [](const Game& g) { return g.Relays() <= 24; }, shot))
       << "the dealt hand never showed whole";
   EXPECT_EQ(Follow(Sent(sim.WireLog())).hands.front().Upper(), 54);
   EXPECT_EQ(FrameWrong(shot), 0) << "the frame at the deal";

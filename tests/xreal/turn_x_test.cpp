@@ -168,6 +168,26 @@ int FromClient(const QString& log, const Bytes& head) {
   return n;
 }
 
+// Follows in `eng` the relays the simulator sent since `seen`, keeping the user's bomb-first hand; the
+// number followed, or -1 with `why` when the engine refuses one.
+int FollowRelays(const QString& wireLog, size_t& seen, roomsim::GameEngine& eng, PaiList& hand, std::string& why) {
+  int followed = 0;
+  const std::vector<Wired> log = ReadLog(wireLog);
+  for (; seen < log.size(); ++seen) {
+    const Bytes& m = log[seen].bytes;
+    if (log[seen].fromClient || m.size() < 8 || m[0] != 20) continue;
+    const PaiList cards = PaiList::FromCards(m.data() + 7, m[6]);
+    Bytes relay;
+    if (!eng.Play(m[5], cards, relay, why)) return -1;
+    if (m[5] == 0 && cards[1] != 254) {
+      RemovePaiFromShouPai(hand, cards);
+      ArrangeShouPaiByBomb(hand);
+    }
+    ++followed;
+  }
+  return followed;
+}
+
 TEST(TurnX, WholeGameByThePointerThenTheNextStart) {
   XSession x;
   ASSERT_TRUE(x.Start(false)) << "no Xvfb";
@@ -206,20 +226,10 @@ TEST(TurnX, WholeGameByThePointerThenTheNextStart) {
   bool fresh = true;  // the turn state after the deal (the user may lead first) or after a relay
   while (!eng.Over() && clock.elapsed() < 95000) {
     // Follow the relays the simulator sent.
-    const std::vector<Wired> log = ReadLog(sim.WireLog());
-    for (; seen < log.size(); ++seen) {
-      const Bytes& m = log[seen].bytes;
-      if (log[seen].fromClient || m.size() < 8 || m[0] != 20) continue;
-      const PaiList cards = PaiList::FromCards(m.data() + 7, m[6]);
-      Bytes relay;
-      std::string why;
-      ASSERT_TRUE(eng.Play(m[5], cards, relay, why)) << why;
-      if (m[5] == 0 && cards[1] != 254) {
-        RemovePaiFromShouPai(p.hand, cards);
-        ArrangeShouPaiByBomb(p.hand);
-      }
-      fresh = true;
-    }
+    std::string why;
+    const int followed = FollowRelays(sim.WireLog(), seen, eng, p.hand, why);
+    ASSERT_GE(followed, 0) << why;
+    if (followed > 0) fresh = true;
     if (!fresh || eng.Over() || eng.CurSeat() != 0 || p.hand.Empty()) {
       fresh = false;
       XSession::Sleep(100);
@@ -480,18 +490,10 @@ TEST(TurnX, PacedDemoTheUserGoesOutFirstThenTheNextGame) {
     QElapsedTimer clock;
     clock.start();
     while (!eng.Over() && clock.elapsed() < 100000) {
-      const std::vector<Wired> log = ReadLog(sim.WireLog());
-      for (; seen < log.size(); ++seen) {
-        const Bytes& m = log[seen].bytes;
-        if (log[seen].fromClient || m.size() < 8 || m[0] != 20) continue;
-        const PaiList cards = PaiList::FromCards(m.data() + 7, m[6]);
-        Bytes relay;
-        std::string why;
-        ASSERT_TRUE(eng.Play(m[5], cards, relay, why)) << why;
-        if (m[5] == 0 && cards[1] != 254) {
-          RemovePaiFromShouPai(p.hand, cards);
-          ArrangeShouPaiByBomb(p.hand);
-        }
+      std::string why;
+      const int followed = FollowRelays(sim.WireLog(), seen, eng, p.hand, why);
+      ASSERT_GE(followed, 0) << why;
+      if (followed > 0) {
         if (first < 0)
           for (int k = 0; k < 4; ++k)
             if (eng.Place(k) == 1) first = k;

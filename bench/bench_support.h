@@ -2,12 +2,16 @@
 // What the benchmark programs share: a headless start and the skin the build stages.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "buildconfig.h"
 #include "render/TableLayout.h"
 #include "rules/GameData.h"
+#include "shared/Codec.h"
 #include "shared/modPublicDefine.h"
 #include "shell/frmGameMain.h"
 
@@ -26,6 +30,13 @@ inline int RunBenchmarks(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
+}
+
+// A message built from its header bytes and its text, as the server sends it.
+inline std::vector<uint8_t> Msg(std::initializer_list<uint8_t> head, const std::string& text) {
+  std::vector<uint8_t> out;
+  BuildMsg(text, out, static_cast<uint8_t>(head.size()), std::vector<uint8_t>(head));
+  return out;
 }
 
 // The program and lobby folders the build stages with the default skin.

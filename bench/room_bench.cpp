@@ -20,11 +20,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Msg(std::initializer_list<uint8_t> head, const std::string& text) {
-  Bytes out;
-  BuildMsg(text, out, static_cast<uint8_t>(head.size()), Bytes(head));
-  return out;
-}
+using bench::Msg;
 
 // A 16-field user row; a spectator (watched player set) when watched is not empty.
 std::string Row(const std::string& name, const std::string& watched, int chair) {

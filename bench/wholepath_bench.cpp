@@ -34,11 +34,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Msg(std::initializer_list<uint8_t> head, const std::string& text) {
-  Bytes out;
-  BuildMsg(text, out, static_cast<uint8_t>(head.size()), Bytes(head));
-  return out;
-}
+using bench::Msg;
 
 void Frame(std::string& out, const Bytes& m) {
   const uint32_t n = static_cast<uint32_t>(m.size());

@@ -321,6 +321,7 @@ void Surface::Resize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == Width() && height == Height()) return;
+  toDrawAll();
   d_->Reshape(width, height, true, ToQRgb(BackColor));
   shown(d_->img.rect());
 }
@@ -339,12 +340,16 @@ void Surface::SetFont(const Font& f) {
 }
 
 void Surface::Cls() {
+  toDrawAll();
   CurrentX = 0;
   CurrentY = 0;
   shown(d_->ClearTo(ToQRgb(BackColor)));
 }
 
-void Surface::Clear(Colour c) { shown(d_->ClearTo(ToQRgb(c))); }
+void Surface::Clear(Colour c) {
+  toDrawAll();
+  shown(d_->ClearTo(ToQRgb(c)));
+}
 
 bool Surface::PaintPicture(const Picture& pic, int x, int y, RasterOp op) {
   return PaintPicture(pic, x, y, pic.Width(), pic.Height(), 0, 0, pic.Width(), pic.Height(), op);
@@ -361,6 +366,7 @@ bool Surface::PaintPicture(const Picture& pic, int x, int y, int w, int h, int s
   QImage& dst = d_->img;
   const int aw = std::abs(w), ah = std::abs(h), asw = std::abs(sw), ash = std::abs(sh);
   if (aw == 0 || ah == 0 || asw == 0 || ash == 0) return true;
+  toDraw(w < 0 ? x + w + 1 : x, h < 0 ? y + h + 1 : y, aw, ah);
   const bool keyed = op == SrcCopy && src.hasAlphaChannel();
 
   if (w > 0 && h > 0 && w == sw && h == sh) {
@@ -415,6 +421,7 @@ bool Surface::PaintMasked(const Picture& mask, const Picture& pic, int x, int y,
     if (!mask.IsNull()) PaintPicture(mask, x, y, w, h, sx, sy, w, h, SrcAnd);
     return PaintPicture(pic, x, y, w, h, sx, sy, w, h, SrcPaint);
   }
+  toDraw(x, y, w, h);
   QImage& dst = d_->img;
   // Both sources hold the rectangle, so only the surface clips it.
   long long dx0 = x, dy0 = y, cw = w, chh = h, ox = 0, oy = 0;
@@ -437,6 +444,7 @@ bool Surface::PaintMasked(const Picture& mask, const Picture& pic, int x, int y,
 Picture Surface::Image() const { return Picture::FromQImage(d_->img); }
 
 void Surface::SetPicture(const Picture& pic) {
+  toDrawAll();
   d_->Reshape(pic.Width(), pic.Height(), false, ToQRgb(BackColor));
   PaintPicture(pic, 0, 0);
   shown(d_->img.rect());
@@ -450,6 +458,7 @@ void Surface::FillBox(int x1, int y1, int x2, int y2, Colour c) {
   x2 = std::min(x2, Width() - 1);
   y2 = std::min(y2, Height() - 1);
   if (x1 > x2 || y1 > y2) return;  // wholly off the image
+  toDraw(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
   FillRect(d_->img, x1, y1, x2 + 1, y2 + 1, ToQRgb(c));
   changed(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
 }
@@ -464,6 +473,7 @@ void Surface::Box(int x1, int y1, int x2, int y2, Colour c) {
 void Surface::XorBox(int x1, int y1, int x2, int y2, Colour c) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
+  toDraw(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
   const QRgb q = ToQRgb(c) & 0xFFFFFFu;
   auto flip = [&](int x, int y) {
     if (x >= 0 && y >= 0 && x < Width() && y < Height()) reinterpret_cast<QRgb*>(d_->img.scanLine(y))[x] ^= q;
@@ -480,6 +490,7 @@ void Surface::XorBox(int x1, int y1, int x2, int y2, Colour c) {
 }
 
 void Surface::Line(int x1, int y1, int x2, int y2, Colour c) {
+  toDraw(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
   const QRgb q = ToQRgb(c);
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
@@ -508,6 +519,7 @@ Colour Surface::Point(int x, int y) const {
 
 void Surface::PSet(int x, int y, Colour c) {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+  toDraw(x, y, 1, 1);
   reinterpret_cast<QRgb*>(d_->img.scanLine(y))[x] = ToQRgb(c);
   changed(x, y, 1, 1);
 }
@@ -517,6 +529,8 @@ void Surface::Print(const std::string& text) {
   QFontMetrics fm(f);
   const QStringList lines = SplitLines(text);
   QRect drawn;
+  // The rows of its lines, with the margin its marks get.
+  if (BeforeDraw) toDraw(0, CurrentY - 8, Width(), static_cast<int>(lines.size()) * fm.height() + 16);
   if (!d_->img.isNull()) {
     QPainter p(&d_->img);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -574,6 +588,7 @@ void Surface::MakeKeyMask(Colour key, bool keyBlack, int tolerance) {
   const int kr = ColourRed(key), kg = ColourGreen(key), kb = ColourBlue(key);
   const QRgb white = 0xFFFFFFFFu, black = 0xFF000000u;
   const QRgb onKey = keyBlack ? black : white, offKey = keyBlack ? white : black;
+  toDrawAll();
   // Only the pixels that change are shown again.
   int left = Width(), right = -1, top = Height(), bottom = -1;
   for (int y = 0; y < Height(); ++y) {
@@ -622,6 +637,12 @@ void Surface::Refresh() {
 }
 
 const QImage& Surface::qimage() const { return d_->img; }
+
+void Surface::toDraw(int x, int y, int w, int h) {
+  if (!BeforeDraw || w <= 0 || h <= 0) return;
+  auto before = BeforeDraw;  // it may take itself off
+  before(x, y, w, h);
+}
 
 void Surface::changed(int x, int y, int w, int h) {
   const QRect r = QRect(x, y, w, h) & d_->img.rect();

@@ -112,6 +112,9 @@ class Surface {
   // bottomUp, bottom row first. Pixels outside the image read as 0. Empty for a non-positive size.
   std::vector<std::uint8_t> GetPixels(int x, int y, int w, int h, bool bottomUp) const;
 
+  // Called before every drawing call with the box it may write (a whole-surface call gives the whole
+  // image), so whoever shows something passing over the surface can put back what lies under it first.
+  std::function<void(int x, int y, int w, int h)> BeforeDraw;
   // Called after every drawing call (the owner schedules a repaint) and by Refresh (repaint now).
   std::function<void()> Changed;
   std::function<void()> RefreshNow;
@@ -125,6 +128,9 @@ class Surface {
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
+  // Before a drawing call that may write the box.
+  void toDraw(int x, int y, int w, int h);
+  void toDrawAll() { toDraw(0, 0, Width(), Height()); }
   // Pixels of the box drawn: shown again, and no longer the plain colour of the last clear.
   void changed(int x, int y, int w, int h);
   // Pixels of the box to show again (a clear, a new size).

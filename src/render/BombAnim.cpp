@@ -61,19 +61,54 @@ void PaintBomb(uint8_t bteChair, uint8_t bteBombKind) {
   blnBombPlaying = wasPlaying;
 }
 
+namespace {
+
+// The frame player whose frame is on its target now; frame players nested inside another's wait
+// stack up, the newest on top.
+struct Playing {
+  platform::Surface& target;
+  const platform::Surface& save;
+  int32_t X, Y, W, H;
+  bool stopped = false;
+  Playing* under = nullptr;
+
+  void PutBack() { target.PaintPicture(save.Image(), X, Y, W, H, 0, 0, W, H); }
+  // Another handler is about to draw inside the rectangle: the table goes back under the frame first,
+  // and the animation ends there, so what that handler draws stays.
+  void Watch() {
+    target.BeforeDraw = [this](int x, int y, int w, int h) {
+      if (x < X + W && X < x + w && y < Y + H && Y < y + h) Stop();
+    };
+  }
+  void Unwatch() { target.BeforeDraw = nullptr; }
+  void Stop() {
+    if (stopped) return;
+    stopped = true;
+    Unwatch();
+    PutBack();
+  }
+};
+Playing* playing = nullptr;
+
+}  // namespace
+
 bool PlayImageFrames(const std::string& strPrefix, const std::string& strExt, int32_t lngFirst, int32_t lngLast,
                      int32_t W, int32_t H, platform::Colour lngKey, int32_t lngFrameMs, platform::Surface& target,
                      int32_t X, int32_t Y, platform::Surface& save, platform::Surface& scratch,
                      platform::Picture& holder) {
   if (W <= 0 || H <= 0) return true;
+  // An animation begun inside another's frame wait: the older one's frame must not be saved as table.
+  if (playing) playing->Stop();
   save.Resize(W, H);
   save.Cls();
   save.PaintPicture(target.Image(), 0, 0, W, H, X, Y, W, H);
-  auto restore = [&] { target.PaintPicture(save.Image(), X, Y, W, H, 0, 0, W, H); };
+  Playing self{target, save, X, Y, W, H};
+  self.under = playing;
+  playing = &self;
   bool ok = true;
   {
     clsPaintImageByNullBack painter;
-    for (int32_t i = lngFirst; i <= lngLast; ++i) {
+    for (int32_t i = lngFirst; i <= lngLast && !self.stopped; ++i) {
       const std::string file = BombFrameFile(strPrefix, i, strExt);
       if (!platform::FileExists(file)) continue;
       holder = platform::Picture::Load(file);
@@ -87,12 +122,18 @@ bool PlayImageFrames(const std::string& strPrefix, const std::string& strExt, in
         crop.PaintPicture(holder, 0, 0);
         holder = crop.Image();
       }
-      restore();
+      self.Unwatch();
+      self.PutBack();
       painter.PictureBox_PaintImageByNullBack(target, holder, scratch, lngKey, X, Y);
+      self.Watch();
       WaitTime(lngFrameMs);
     }
   }
-  restore();
+  if (!self.stopped) {
+    self.Unwatch();
+    self.PutBack();
+  }
+  playing = self.under;
   return ok;
 }
 

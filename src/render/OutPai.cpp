@@ -158,14 +158,16 @@ void PaintUserOutPaiIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   }
 }
 
-void PaintUserMingCi(uint8_t bteChair) {
-  platform::Surface* t = render::TableSurface();
+namespace {
+
+// Where the chair's badge lies (48 x 46); false when it has none to show.
+bool MingCiAt(const platform::Surface& t, uint8_t bteChair, int64_t& x, int64_t& y) {
   const int p = render::ScreenPosOf(bteChair);
-  if (!t || p < 0) return;
+  if (p < 0) return false;
   const int place = udtSeat[bteChair].bteMingCi;
-  if (place == 0 || place > 3) return;
+  if (place == 0 || place > 3) return false;
   const POINT a = ptSeatPic[p];
-  int64_t x = a.x, y = a.y;
+  x = a.x, y = a.y;
   switch (p) {
     case ShowPos::Top:
     case ShowPos::Bottom: x -= 95, y += 3; break;
@@ -173,11 +175,30 @@ void PaintUserMingCi(uint8_t bteChair) {
     default: x -= 10, y -= 70; break;
   }
   // A badge that would cross the frame moves inward just enough.
-  x = std::max<int64_t>(std::min<int64_t>(x, int64_t{t->Width()} - kFrameEdge - 48), kFrameEdge);
-  y = std::max<int64_t>(std::min<int64_t>(y, int64_t{t->Height()} - kFrameEdge - 46), kFrameEdge);
+  x = std::max<int64_t>(std::min<int64_t>(x, int64_t{t.Width()} - kFrameEdge - 48), kFrameEdge);
+  y = std::max<int64_t>(std::min<int64_t>(y, int64_t{t.Height()} - kFrameEdge - 46), kFrameEdge);
+  return render::OnPlane(x) && render::OnPlane(y);
+}
+
+}  // namespace
+
+void PaintUserMingCi(uint8_t bteChair) {
+  platform::Surface* t = render::TableSurface();
+  int64_t x = 0, y = 0;
+  if (!t || !MingCiAt(*t, bteChair, x, y)) return;
   const platform::Picture pic = render::SkinPicture("Res/MingCi.bmp");
-  if (!pic || !render::OnPlane(x) || !render::OnPlane(y)) return;
+  if (!pic) return;
+  const int place = udtSeat[bteChair].bteMingCi;
   t->PaintPicture(pic, static_cast<int>(x), static_cast<int>(y), 48, 46, (place - 1) * 48, 0, 48, 46);
+}
+
+void PaintUserMingCiIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  platform::Surface* t = render::TableSurface();
+  if (!t) return;
+  for (uint8_t c = 0; c < 4; ++c) {
+    int64_t x = 0, y = 0;
+    if (MingCiAt(*t, c, x, y) && x <= x2 && x1 <= x + 47 && y <= y2 && y1 <= y + 45) PaintUserMingCi(c);
+  }
 }
 
 void PaintUserLeftPai(uint8_t bteChair) {

@@ -14,3 +14,5 @@ void ClearUserOutPai(uint8_t bteChair);
 void PaintUserOutPai(uint8_t bteChair);
 // Draws again, without erasing, every current play whose box lies in (x1, y1)-(x2, y2).
 void PaintUserOutPaiIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+// Draws again every finishing-place badge that crosses (x1, y1)-(x2, y2).
+void PaintUserMingCiIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2);

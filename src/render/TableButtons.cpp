@@ -182,6 +182,9 @@ void PaintUserClock(bool blnShow) {
   if (!blnShow) {
     ClearGameBackRect(ix, iy, kClockW, kClockH);
     ClearGameBackRect(numX, numY, 29, 29);
+    // A badge the erase crossed comes back whole; the clock, drawn later, lies over it.
+    PaintUserMingCiIn(ix, iy, int64_t{ix} + kClockW, int64_t{iy} + kClockH);
+    PaintUserMingCiIn(numX, numY, int64_t{numX} + 29, int64_t{numY} + 29);
     repair();
     return;
   }

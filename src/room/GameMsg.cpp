@@ -53,10 +53,8 @@ void PauseReadingFor(bool on) {
 // Set while a held message goes back through the router, so it is not held again.
 bool releasing = false;
 
-// A game over ends the turns of its game; the count of games begun tells a game over whether another
-// game began while it waited.
+// A game over ends the turns of its game.
 bool turnsEnded = false;
-uint64_t gamesBegun = 0;
 
 void DrainHeld();
 
@@ -193,6 +191,12 @@ void Deal(const Bytes& m) {
   PlayGameSound(0);
 }
 
+// The last steps of a relay: the player's place and the turn.
+void FinishRelay(uint8_t c) {
+  if (udtSeat[c].bteMingCi != 0) PaintUserMingCi(c);
+  RefreshTurnState();
+}
+
 void OutPaiNotify(const Bytes& m) {
   StopUserClock();
   if (bteOutButState[0] != ButState::Hidden) ShowUserOutBut(false);
@@ -246,36 +250,52 @@ void OutPaiNotify(const Bytes& m) {
     lngTeamScore[bteCurSeat % 2] += lngRoundScore;
     lngRoundScore = 0;
     PaintUserOutPai(c);
+    WaitRest rest([c] {
+      for (PlayerInfo& s : udtSeat) s.bteLastOutPai = s.bteOutPai;
+      for (PlayerInfo& s : udtSeat) s.bteOutPai.Clear();
+      PaintAllOutPai(false);
+      FinishRelay(c);
+    });
     if (kind != 0) PaintBomb(c, kind);
-    GamePause(2000);
-    for (PlayerInfo& s : udtSeat) s.bteLastOutPai = s.bteOutPai;
-    for (PlayerInfo& s : udtSeat) s.bteOutPai.Clear();
-    PaintAllOutPai(false);
+    // A message that came inside the frames has ended the round already.
+    if (!rest.Done()) GamePause(2000);
+    rest.Run();
   } else {
     PaintUserOutPai(c);
+    // The seat this message names, not the shared one a message inside the frames may have moved on.
+    const uint8_t next = m[2];
+    WaitRest rest([c, next] {
+      ClearUserOutPai(next);
+      if (next <= 3) {
+        PlayerInfo& s = udtSeat[next];
+        s.bteLastOutPai = s.bteOutPai;
+        s.bteOutPai.Clear();
+      }
+      FinishRelay(c);
+    });
     if (kind != 0) PaintBomb(c, kind);
-    ClearUserOutPai(bteCurSeat);
-    if (bteCurSeat <= 3) {
-      PlayerInfo& next = udtSeat[bteCurSeat];
-      next.bteLastOutPai = next.bteOutPai;
-      next.bteOutPai.Clear();
-    }
+    rest.Run();
   }
-  if (udtSeat[c].bteMingCi != 0) PaintUserMingCi(c);
-  RefreshTurnState();
 }
 
 void Notice(const Bytes& m) {
   StopUserClock();
+  WaitRest rest(RefreshTurnState);
   GameBox(MsgText(m, 1), strGameCaption);
-  RefreshTurnState();
+  rest.Run();
 }
 
 void GameOver(const Bytes& m) {
   turnsEnded = true;
-  const uint64_t game = gamesBegun;
   std::array<int32_t, 4> score{};
   StopUserClock();
+  WaitRest rest([] {
+    if (blnPangGuan) ResetGameData(true);
+    StopClockAndResetStart();
+    if (blnPangGuan) RoomPicGameBackPaint();
+    blnCanStart = !blnPangGuan;
+    RefreshStartButton();
+  });
   if (m.size() < 6) {
     GameBox("本局游戏结束!", strGameCaption);
   } else {
@@ -303,16 +323,24 @@ void GameOver(const Bytes& m) {
     PaintGameResult(score);
     if (blnPangGuan) GamePause(5000);
   }
-  // A game that began inside the box or the pause keeps its table.
-  if (gamesBegun != game) return;
-  if (blnPangGuan) ResetGameData(true);
-  StopClockAndResetStart();
-  if (blnPangGuan) RoomPicGameBackPaint();
-  blnCanStart = !blnPangGuan;
-  RefreshStartButton();
+  rest.Run();
 }
 
 }  // namespace
+
+bool GameMsgChangesTable(uint8_t bteCmd) {
+  switch (bteCmd) {
+    case 2:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 113: return true;
+    default: return false;  // chat, items, a removal's box, codes nobody handles
+  }
+}
 
 bool HoldGameArrival(const std::vector<uint8_t>& bteMsg) {
   static bool wired = false;
@@ -342,6 +370,7 @@ void ClearHeldArrivals() {
 void ProcGameMsg(const std::vector<uint8_t>& bteMsg) {
   if (bteMsg.empty()) return;
   const Bytes m = bteMsg;  // the caller's buffer may be reused by a message handled inside a wait
+  if (GameMsgChangesTable(m[0])) RunWaitingRests();
   switch (m[0]) {
     case 1: ChatNotify(m); break;
     case 133: DaoJuMsg(m); break;
@@ -387,10 +416,7 @@ void RefreshTurnState() {
   }
 }
 
-void BeginGameTurns() {
-  turnsEnded = false;
-  ++gamesBegun;
-}
+void BeginGameTurns() { turnsEnded = false; }
 
 void SendHandEmpty() { Send({2, 0, bteViewChair}); }
 

@@ -10,6 +10,7 @@
 #include "rules/ArrangeByBomb.h"
 #include "rules/GameData.h"
 #include "shared/Codec.h"
+#include "shared/GameWaits.h"
 #include "shared/modPublicDefine.h"
 #include "shared/vb.h"
 
@@ -288,9 +289,28 @@ void RouteRoomServerMsg(const std::vector<uint8_t>& bteMsg) {
     ProcGameMsg(bteMsg);
 }
 
+namespace {
+
+// Seats, markers, the start button, the game: handled inside a wait, such a message first lets the
+// waiting handlers finish. User-list rows, spectators and server lines change none of them.
+bool RoomMsgChangesTable(const Bytes& m) {
+  switch (m[0]) {
+    case RoomMsg::Room: return m[1] == 1 || m[1] == 3 || m[1] == 4;
+    case RoomMsg::User: return m[1] == 0 || m[1] == 3;
+    case RoomMsg::Leave:
+    case RoomMsg::GameSetInfo:
+    case RoomMsg::HandUp:
+    case RoomMsg::Snapshot: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 void DoRoomMsg(const std::vector<uint8_t>& bteMsg) {
   // Every room message has a byte 1, even those that do not read it.
   if (bteMsg.size() < 2) return;
+  if (RoomMsgChangesTable(bteMsg)) RunWaitingRests();
   switch (bteMsg[0]) {
     case RoomMsg::Room:
       DoRoom130(bteMsg, MsgText(bteMsg, 2));

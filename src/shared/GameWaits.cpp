@@ -1,9 +1,12 @@
 #include "shared/GameWaits.h"
 
+#include <vector>
+
 #include "shared/PublicTools.h"
 
 namespace {
 int32_t openWaits = 0;
+std::vector<WaitRest*> rests;  // oldest first
 }
 
 std::function<void()> OnOpenWaitClosed;
@@ -29,4 +32,19 @@ void GamePause(int32_t lngMs) {
   } else {
     WaitMs(lngMs);
   }
+}
+
+WaitRest::WaitRest(std::function<void()> rest) : rest_(std::move(rest)) { rests.push_back(this); }
+
+WaitRest::~WaitRest() { std::erase(rests, this); }
+
+void WaitRest::Run() {
+  if (done_) return;
+  done_ = true;  // before it runs: what it draws may end an animation that asks for the rests again
+  if (rest_) rest_();
+}
+
+void RunWaitingRests() {
+  // By index: the list may change while one runs.
+  for (size_t i = 0; i < rests.size(); ++i) rests[i]->Run();
 }

@@ -206,7 +206,7 @@ TEST_F(BombTest, TableComesBackExactlyWhateverTheFramesDo) {
   EXPECT_EQ(waits, 2) << "frames 2 and 5 only";
   expectRestored("broken frame");
 
-  // A bomb relayed during a frame wait plays inside the first one.
+  // A bomb relayed during a frame wait ends the first one, whose table it then plays over.
   for (int i = 1; i <= 15; ++i) WriteSolidFrame(2, i, RGB(10, 10, 10 + i));
   waits = 0;
   bool nested = false, playingAfterInner = false;
@@ -222,7 +222,7 @@ TEST_F(BombTest, TableComesBackExactlyWhateverTheFramesDo) {
   EXPECT_TRUE(nested);
   EXPECT_TRUE(playingAfterInner) << "the inner bomb puts the outer one's flag back";
   EXPECT_FALSE(blnBombPlaying);
-  EXPECT_EQ(waits, 2 + 15);
+  EXPECT_EQ(waits, 1 + 15) << "the first bomb shows no frame after the second began";
   expectRestored("nested bomb");
 }
 

@@ -537,8 +537,8 @@ TEST_F(GameMsg, ReadyPermissionReplacementChatAndItemTexts) {
 
 namespace {
 
-// A relay handled inside the round-end pause changes the shared state; the waiting handler goes on
-// with it and with its own message's values.
+// A relay handled inside the round-end pause finds the round ended as the waiting handler's message
+// ends it: the next round's lead stays on the table and in the state.
 TEST_F(GameMsg, MessageInsideTheRoundEndPause) {
   StartGame(1, 1);
   ProcGameMsg(Deal(false));
@@ -550,8 +550,10 @@ TEST_F(GameMsg, MessageInsideTheRoundEndPause) {
   };
   ProcGameMsg(Relay(3, 1, 0, 2, {254}));
   EXPECT_EQ(lngTeamScore[1], 5) << "to the team of the seat the round-ending relay named";
-  EXPECT_EQ(udtSeat[3].bteLastOutPai, (PaiList{40})) << "moved with the state the nested relay left";
-  for (const PlayerInfo& s : udtSeat) EXPECT_TRUE(s.bteOutPai.Empty());
+  EXPECT_EQ(udtSeat[1].bteLastOutPai, (PaiList{2}));
+  EXPECT_EQ(udtSeat[2].bteLastOutPai, (PaiList{254}));
+  EXPECT_TRUE(udtSeat[3].bteLastOutPai.Empty()) << "chair 3 had not played in the ended round";
+  EXPECT_EQ(udtSeat[3].bteOutPai, (PaiList{40}));
   EXPECT_EQ(bteCurSeat, 0);
   EXPECT_EQ(udtSeat[3].bteShouPaiNum, 12);
 }

@@ -17,11 +17,12 @@ void Stop(QProcess& p) {
 
 TEST(RunCommand, StopsBeforeTheClientWithTheStatusOfWhatStoppedIt) {
   QTemporaryDir dir;
-  QProcess live, gone;
-  QString liveDisplay, deadDisplay;
+  QProcess live;
+  QString liveDisplay;
   ASSERT_TRUE(e2e::StartXvfb(live, dir.filePath("live"), liveDisplay));
-  ASSERT_TRUE(e2e::StartXvfb(gone, dir.filePath("gone"), deadDisplay));
-  Stop(gone);  // nothing answers on its display now
+  const e2e::NoServerDisplay dead;
+  const QString deadDisplay = dead.Name();
+  ASSERT_FALSE(deadDisplay.isEmpty());
 
   struct Case {
     const char* what;

@@ -89,18 +89,14 @@ TEST(LaunchX, ABrokenDisplayConnectionEndsTheProgramWithAStatus) {
 // DISPLAY names a display where no server answers, or nothing: one line says so, and the program ends
 // with status 1 before any window or box.
 TEST(LaunchX, ADisplayThatDoesNotAnswerIsSaidInOneLine) {
-  QString dead;
-  {
-    XSession x;
-    ASSERT_TRUE(x.Start(false));
-    dead = x.DisplayName();
-  }  // its server gone: nothing answers there now
+  const e2e::NoServerDisplay dead;
+  ASSERT_FALSE(dead.Name().isEmpty());
   struct Case {
     const char* what;
     QString display;  // empty: DISPLAY not set
   };
   const Case cases[] = {
-      {"a display with no server", dead},
+      {"a display with no server", dead.Name()},
       {"no DISPLAY", {}},
   };
   for (const Case& c : cases) {

@@ -181,13 +181,17 @@ QProcessEnvironment ChildEnv(const char* role, const char* driver) {
   return env;
 }
 
+// ALSA with a card that does not exist: the open fails and the library reports it (8 lines a try).
+QProcessEnvironment NoCardEnv(const char* role) {
+  QProcessEnvironment env = ChildEnv(role, "alsa");
+  env.insert("ALSA_CARD", "kova_no_such_card");
+  return env;
+}
+
 TEST(WavePlayer, WithoutAUsableDeviceAHundredSoundsWriteNothingToStderr) {
   if (ChildRole()) GTEST_SKIP();
   QProcess child;
-  // ALSA with a card that does not exist: the open fails and the library reports it (8 lines a try).
-  QProcessEnvironment env = ChildEnv("quiet", "alsa");
-  env.insert("ALSA_CARD", "kova_no_such_card");
-  child.setProcessEnvironment(env);
+  child.setProcessEnvironment(NoCardEnv("quiet"));
   child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SoundChild.Run"});
   ASSERT_TRUE(child.waitForFinished(60000));
   const QString out = QString::fromUtf8(child.readAllStandardOutput());
@@ -202,9 +206,7 @@ TEST(WavePlayer, WithoutAUsableDeviceAHundredSoundsWriteNothingToStderr) {
 TEST(WavePlayer, WithoutAUsableDeviceNothingTriesTheDevicesAgain) {
   if (ChildRole()) GTEST_SKIP();
   QProcess child;
-  QProcessEnvironment env = ChildEnv("watch", "alsa");
-  env.insert("ALSA_CARD", "kova_no_such_card");
-  child.setProcessEnvironment(env);
+  child.setProcessEnvironment(NoCardEnv("watch"));
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SoundChild.Run"});
   ASSERT_TRUE(child.waitForFinished(60000));

@@ -8,6 +8,10 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "run.sh: no X display (DISPLAY is not set): run it in a desktop session, or without one: xvfb-run -a scripts/run.sh" >&2
   exit 1
 fi
+if ! xdpyinfo >/dev/null 2>&1; then
+  echo "run.sh: the X display $DISPLAY does not answer: run it in a desktop session, or without one: xvfb-run -a scripts/run.sh" >&2
+  exit 1
+fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Only what runs here: the client, the skin it draws with, and the two simulated servers.
 cmake --build build -j "$(nproc)" -t kova-client kova-skin kova-roomsim kova-websim
@@ -20,5 +24,14 @@ sim=$!
 build/tools/websim/kova-websim --root tools/websim/pages --port 7180 >/dev/null &
 web=$!
 trap 'kill "$sim" "$web" 2>/dev/null || true; rm -f "$portfile"' EXIT
-for _ in $(seq 100); do [ -s "$portfile" ] && break; sleep 0.05; done
+# The simulator listens, or ends first (bad arguments among others): then no client, and its status.
+until [ -s "$portfile" ]; do
+  if ! kill -0 "$sim" 2>/dev/null; then
+    status=0
+    wait "$sim" || status=$?
+    echo "run.sh: the room simulator ended (status $status) before it listened; no client started" >&2
+    exit "$status"
+  fi
+  sleep 0.05
+done
 build/stage/lobby/KOVA/kova-client "$token" 127.0.0.1 "$(cat "$portfile")" KOVA "新手_0\`高手_100" - - player1 0

@@ -42,7 +42,8 @@ void SilenceAlsa() {
 // stall the window for a good part of a second at every sound. A new sound replaces the one the
 // device's thread reads, so it cuts the last one off at once.
 // The first open decides for the whole run: a machine without a device does not try again at every
-// sound (each try costs the window a stall), and one found later is not used.
+// sound (each try costs the window a stall), and one found later is not used; the audio subsystem
+// goes down with the failed open.
 struct Player {
   bool triedInit = false;
   bool ready = false;
@@ -76,6 +77,8 @@ struct Player {
                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!device) {
       openFailed = true;
+      // Up, the audio subsystem keeps a watcher that tries the sound devices every few seconds.
+      Close();
       return false;
     }
     SDL_PauseAudioDevice(device, 0);
@@ -125,13 +128,12 @@ struct Player {
     if (ready) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ready = false;
   }
-
-  ~Player() { Close(); }
 };
 
+// Closed by SoundShutdown in the program's own order, never by the C exit handlers.
 Player& ThePlayer() {
-  static Player p;
-  return p;
+  static auto* p = new Player();
+  return *p;
 }
 
 // A wave file ready to play on a device of that format; false when the file is no wave or its format

@@ -8,8 +8,8 @@ namespace platform {
 bool SoundDeviceAvailable();
 
 // Starts playing a wave file and returns at once; true when it started. A missing or unreadable file,
-// or no device, plays nothing and gives false. The first sound opens the device; when that fails, no
-// later sound tries again. Nothing is written to stderr.
+// or no device, plays nothing and gives false. The first sound opens the device; when that fails, the
+// audio subsystem goes down and nothing tries a device again in this run. Nothing is written to stderr.
 bool PlayWave(const std::string& path);
 
 // Stops the sound that plays, if any.

@@ -27,7 +27,7 @@ int KovaStartUp(int argc, char** argv) {
   if (!platform::AppExists()) {
     appName = argc > 0 && argv && argv[0] ? argv[0] : "kova-client";
     appArgv[0] = appName.data();
-    platform::AppInit(appArgc, appArgv);
+    if (!platform::AppInit(appArgc, appArgv)) return 1;
   }
   if (int error = CheckLaunch(varArgs); error != 0) return error;
 

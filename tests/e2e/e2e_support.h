@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 #include "buildconfig.h"
 
@@ -35,6 +37,39 @@ inline bool StartXvfb(QProcess& xvfb, const QString& displayFile, QString& displ
   }
   return false;
 }
+
+// A display number where no X server runs, held by a lock file the way a server holds its own, so no
+// server of a test running beside starts there meanwhile.
+class NoServerDisplay {
+ public:
+  NoServerDisplay() {
+    for (int n = 200; n < 1000 && name_.isEmpty(); ++n) {
+      if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) continue;
+      const QByteArray lock = QStringLiteral("/tmp/.X%1-lock").arg(n).toLocal8Bit();
+      const int fd = ::open(lock.constData(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+      if (fd < 0) continue;
+      const QByteArray pid = QByteArray::number(::getpid()).rightJustified(10) + "\n";
+      const bool written = ::write(fd, pid.constData(), static_cast<size_t>(pid.size())) == pid.size();
+      ::close(fd);
+      if (!written) {
+        ::unlink(lock.constData());
+        continue;
+      }
+      lock_ = QString::fromLocal8Bit(lock);
+      name_ = ":" + QString::number(n);
+    }
+  }
+  ~NoServerDisplay() {
+    if (!lock_.isEmpty()) QFile::remove(lock_);
+  }
+  NoServerDisplay(const NoServerDisplay&) = delete;
+  NoServerDisplay& operator=(const NoServerDisplay&) = delete;
+  // Empty when no number could be held.
+  const QString& Name() const { return name_; }
+
+ private:
+  QString name_, lock_;
+};
 
 // One run of the simulator over a scenario text.
 class Sim {

@@ -1,13 +1,15 @@
 // The wave player against SDL's disk driver, which writes what reaches the output to a file: a new
 // sound cuts the one in play off, sample for sample. Programs of their own (this one started again
-// for one child test) show what a whole run sees: no device stays quiet, and signals still end it.
+// for one child test) show what a whole run sees: no device stays quiet and is not tried again, and signals still end it.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <csignal>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -114,8 +116,22 @@ TEST(WavePlayer, TheNextSoundCutsTheLastOffAtTheOutput) {
   fs::remove(kOutput);
 }
 
-// The child runs: a hundred sounds without a usable device, or one sound and then a wait for the
-// parent's signal.
+std::atomic<int> g_alsaReports{0};
+void CountAlsaReport(const char*, int, const char*, int, const char*, ...) { g_alsaReports.fetch_add(1); }
+
+// The names of this process's threads that the audio library started, one a line.
+std::string SdlThreads() {
+  std::string names;
+  for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task")) {
+    std::ifstream in(task.path() / "comm");
+    std::string name;
+    if (std::getline(in, name) && name.rfind("SDL", 0) == 0) names += name + "\n";
+  }
+  return names;
+}
+
+// The child runs: a hundred sounds without a usable device (quietly, or counting the device's tries
+// after the first), or one sound and then a wait for the parent's signal.
 TEST(SoundChild, Run) {
   const char* role = ChildRole();
   if (!role) GTEST_SKIP();
@@ -129,6 +145,24 @@ TEST(SoundChild, Run) {
     std::fputs("</sounds>\n", stderr);
     fs::remove(wave);
     EXPECT_EQ(played, 0);
+    return;
+  }
+  if (std::string(role) == "watch") {
+    const bool first = platform::PlayWave(wave);
+    // From now on every report of the sound library counts: each failed try of a device makes some.
+    using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+    auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"));
+    ASSERT_NE(set, nullptr) << "the sound library is loaded";
+    set(&CountAlsaReport);
+    int played = 0;
+    for (int i = 0; i < 100; ++i) played += platform::PlayWave(wave) ? 1 : 0;
+    fs::remove(wave);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(played, 0);
+    EXPECT_EQ(g_alsaReports.load(), 0) << "tries of a device after the first failed";
+    // A thread of the audio library left running (its device watcher) tries the devices again
+    // every few seconds for the rest of the run.
+    EXPECT_EQ(SdlThreads(), "") << "threads of the audio library";
     return;
   }
   const bool played = platform::PlayWave(wave);
@@ -147,13 +181,17 @@ QProcessEnvironment ChildEnv(const char* role, const char* driver) {
   return env;
 }
 
+// ALSA with a card that does not exist: the open fails and the library reports it (8 lines a try).
+QProcessEnvironment NoCardEnv(const char* role) {
+  QProcessEnvironment env = ChildEnv(role, "alsa");
+  env.insert("ALSA_CARD", "kova_no_such_card");
+  return env;
+}
+
 TEST(WavePlayer, WithoutAUsableDeviceAHundredSoundsWriteNothingToStderr) {
   if (ChildRole()) GTEST_SKIP();
   QProcess child;
-  // ALSA with a card that does not exist: the open fails and the library reports it (8 lines a try).
-  QProcessEnvironment env = ChildEnv("quiet", "alsa");
-  env.insert("ALSA_CARD", "kova_no_such_card");
-  child.setProcessEnvironment(env);
+  child.setProcessEnvironment(NoCardEnv("quiet"));
   child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SoundChild.Run"});
   ASSERT_TRUE(child.waitForFinished(60000));
   const QString out = QString::fromUtf8(child.readAllStandardOutput());
@@ -163,6 +201,17 @@ TEST(WavePlayer, WithoutAUsableDeviceAHundredSoundsWriteNothingToStderr) {
   ASSERT_GE(from, 0) << err.toStdString();
   ASSERT_GT(to, from) << err.toStdString();
   EXPECT_EQ(err.mid(from + 9, to - from - 9), QString()) << "written to stderr";
+}
+
+TEST(WavePlayer, WithoutAUsableDeviceNothingTriesTheDevicesAgain) {
+  if (ChildRole()) GTEST_SKIP();
+  QProcess child;
+  child.setProcessEnvironment(NoCardEnv("watch"));
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SoundChild.Run"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
 }
 
 TEST(WavePlayer, SignalsEndTheProgramAfterASound) {

@@ -59,6 +59,8 @@ class XSession {
   }
 
   const QString& DisplayName() const { return display_; }
+  // Ends the X server, as a session's end does; its clients lose their connection.
+  void StopDisplay() { Stop(xvfb_); }
 
   QProcessEnvironment Env() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -105,7 +105,8 @@ BENCHMARK(BM_Echo)->ArgNames({"bytes", "in_flight"})->Args({8, 1})->Args({1024, 
     ->UseRealTime();
 
 // 100 MiB of two-byte ready messages from a server that sends as fast as TCP lets it, to a handler
-// that is bare or, as a seated client's repaints make it, busy for a millisecond every 4096 messages.
+// that is bare or, as a seated client's repaints make it, busy for a millisecond every busy_every
+// messages.
 // peak_growth_MiB is how far the resident memory rose above its level before the burst.
 void BM_ReadyBurst(benchmark::State& state) {
   const long long count = (100ll << 20) / 6;
@@ -146,8 +147,8 @@ void BM_ReadyBurst(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * count * 6);
   state.counters["peak_growth_MiB"] = peak;
 }
-BENCHMARK(BM_ReadyBurst)->ArgName("busy_every")->Arg(0)->Arg(4096)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->UseRealTime();
+BENCHMARK(BM_ReadyBurst)->ArgName("busy_every")->Arg(0)->Arg(4096)->Arg(1024)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->UseRealTime();
 
 }  // namespace
 

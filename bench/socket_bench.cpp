@@ -1,4 +1,5 @@
-// Messages per second through the socket control to an echo peer on 127.0.0.1 and back.
+// The socket control against real peers on 127.0.0.1: messages per second to an echo peer and back,
+// and the memory a burst from a fast server takes.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -9,12 +10,16 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "bench_support.h"
 #include "platform/maker/ZymSckClient.h"
+#include "stream_peer.h"
 
 namespace {
 
@@ -23,15 +28,7 @@ namespace {
 class EchoPeer {
  public:
   EchoPeer() {
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listen_, 1);
-    socklen_t len = sizeof a;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    listen_ = peer::ListenOnLoopback(port_);
     thread_ = std::thread([this] {
       int c = ::accept(listen_, nullptr, nullptr);
       // Echoes go out at once, so the figures are the control's and not the peer's coalescing.
@@ -106,6 +103,52 @@ void BM_Echo(benchmark::State& state) {
 }
 BENCHMARK(BM_Echo)->ArgNames({"bytes", "in_flight"})->Args({8, 1})->Args({1024, 1})->Args({8, 64})->Args({1024, 64})
     ->UseRealTime();
+
+// 100 MiB of two-byte ready messages from a server that sends as fast as TCP lets it, to a handler
+// that is bare or, as a seated client's repaints make it, busy for a millisecond every busy_every
+// messages.
+// peak_growth_MiB is how far the resident memory rose above its level before the burst.
+void BM_ReadyBurst(benchmark::State& state) {
+  const long long count = (100ll << 20) / 6;
+  const long long busyEvery = state.range(0);
+  std::string frames;
+  for (int i = 0; i < 65536 / 6; ++i) frames.append("\0\0\0\2\x12\x01", 6);
+  double peak = 0;
+  for (auto _ : state) {
+    long long written = 0;
+    peer::StreamPeer server([&](std::string& chunk) {
+      const long long n = std::min<long long>(count - written, static_cast<long long>(frames.size() / 6));
+      chunk.assign(frames, 0, static_cast<std::size_t>(n) * 6);
+      written += n;
+      return n > 0;
+    });
+    platform::ZymSckClientMain sock;
+    long long got = 0;
+    bool ended = false;
+    sock.DataArrival = [&](const std::vector<std::uint8_t>& m) {
+      if (m.size() != 2 || m[0] != 18) state.SkipWithError("message changed on the way");
+      if (busyEvery > 0 && ++got % busyEvery == 0) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+      }
+    };
+    sock.Closed = sock.Failed = [&] { ended = true; };
+    if (!peer::ResetPeakResident()) {
+      state.SkipWithError("the peak of resident memory cannot be reset here");
+      break;
+    }
+    const long long before = peer::StatusBytes("VmRSS");
+    sock.Connect("127.0.0.1", server.port(), 5);
+    RunUntil(ended, ended);
+    peak = std::max(peak, static_cast<double>(peer::StatusBytes("VmHWM") - before) / (1 << 20));
+    if (!server.Finished()) state.SkipWithError("the burst did not go out whole");
+  }
+  state.SetBytesProcessed(state.iterations() * count * 6);
+  state.counters["peak_growth_MiB"] = peak;
+}
+BENCHMARK(BM_ReadyBurst)->ArgName("busy_every")->Arg(0)->Arg(4096)->Arg(1024)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->UseRealTime();
 
 }  // namespace
 

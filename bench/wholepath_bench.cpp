@@ -29,6 +29,7 @@
 #include "shared/MsgBox.h"
 #include "shared/modPublicDefine.h"
 #include "shell/frmGameMain.h"
+#include "stream_peer.h"
 
 namespace {
 
@@ -48,15 +49,7 @@ const Bytes kStart{17, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 4, 1, 20, 0};
 class Peer {
  public:
   Peer() {
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listen_, 1);
-    socklen_t len = sizeof a;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    listen_ = peer::ListenOnLoopback(port_);
     writer_ = std::thread([this] {
       conn_ = ::accept(listen_, nullptr, nullptr);
       int one = 1;

@@ -456,6 +456,12 @@ TEST_F(DialogsTest, UserSetAnswers) {
          d.cmdUser[1].PerformClick();
        },
        "0\r\n1\r\n1\r\n0\r\n1\r\n", {Gbk("桌主`0", 113, 1)}},
+      {"only the fifth off", 1,
+       [](frmUserSet& d) {
+         d.chkUser[4].SetValue(0);
+         d.cmdUser[1].PerformClick();
+       },
+       "1\r\n1\r\n1\r\n1\r\n0\r\n", {}},
       {"a stored 2 stays on", 2, [](frmUserSet& d) { d.cmdUser[1].PerformClick(); }, "1\r\n1\r\n1\r\n1\r\n1\r\n", {}},
       {"defaults then cancel", 0,
        [](frmUserSet& d) {

@@ -1,39 +1,43 @@
 // The demo's web server: the advert and help pages at the paths the client asks for, as UTF-8 HTML,
 // and nothing from outside its folder.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "buildconfig.h"
 
 namespace {
 
-TEST(WebSim, ServesTheDemoPagesAndNothingOutsideItsFolder) {
-  QProcess web;
-  web.setProcessChannelMode(QProcess::MergedChannels);
-  web.start(QStringLiteral(KOVA_BINARY_DIR "/tools/websim/kova-websim"),
-            {"--root", QStringLiteral(KOVA_TEST_SOURCE_DIR "/../../tools/websim/pages"), "--port", "0"});
-  ASSERT_TRUE(web.waitForStarted(5000));
-  ASSERT_TRUE(web.waitForReadyRead(10000));
-  const QByteArray line = web.readLine();
-  const quint16 port = static_cast<quint16>(line.mid(line.lastIndexOf(':') + 1).trimmed().toUInt());
-  ASSERT_NE(port, 0) << line.toStdString();
+struct Case {
+  const char* path;
+  const char* status;
+  const char* contains;
+};
 
-  struct Case {
-    const char* path;
-    const char* status;
-    const char* contains;
-  };
-  const Case cases[] = {
-      {"/adv/KOVA/ga.htm", "HTTP/1.0 200 OK", "示例广告"},
-      {"/help/Quorin/KOVA.htm", "HTTP/1.0 200 OK", "游戏帮助"},
-      {"/help/Quorin/none.htm", "HTTP/1.0 404 Not Found", ""},
-      {"/../CMakeLists.txt", "HTTP/1.0 404 Not Found", ""},
-      {"/%2e%2e/websim/CMakeLists.txt", "HTTP/1.0 404 Not Found", ""},
-  };
-  for (const Case& c : cases) {
+// The server on a folder, on a free port.
+class WebSim {
+ public:
+  explicit WebSim(const QString& root) {
+    web_.setProcessChannelMode(QProcess::MergedChannels);
+    web_.start(QStringLiteral(KOVA_BINARY_DIR "/tools/websim/kova-websim"), {"--root", root, "--port", "0"});
+    EXPECT_TRUE(web_.waitForStarted(5000));
+    EXPECT_TRUE(web_.waitForReadyRead(10000));
+    const QByteArray line = web_.readLine();
+    port_ = static_cast<quint16>(line.mid(line.lastIndexOf(':') + 1).trimmed().toUInt());
+    EXPECT_NE(port_, 0) << line.toStdString();
+  }
+  ~WebSim() {
+    web_.terminate();
+    web_.waitForFinished(5000);
+  }
+  bool Started() const { return port_ != 0; }
+
+  void Check(const Case& c) {
     QTcpSocket s;
-    s.connectToHost("127.0.0.1", port);
+    s.connectToHost("127.0.0.1", port_);
     ASSERT_TRUE(s.waitForConnected(5000)) << c.path;
     s.write(QByteArray("GET ") + c.path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
     QByteArray reply;
@@ -41,10 +45,74 @@ TEST(WebSim, ServesTheDemoPagesAndNothingOutsideItsFolder) {
     reply += s.readAll();
     EXPECT_TRUE(reply.startsWith(c.status)) << c.path << ": " << reply.left(200).toStdString();
     EXPECT_TRUE(QString::fromUtf8(reply).contains(QString::fromUtf8(c.contains))) << c.path;
-    if (*c.contains) EXPECT_TRUE(reply.contains("Content-Type: text/html; charset=utf-8")) << c.path;
+    if (*c.contains && QByteArray(c.path).endsWith(".htm"))
+      EXPECT_TRUE(reply.contains("Content-Type: text/html; charset=utf-8")) << c.path;
   }
-  web.terminate();
-  web.waitForFinished(5000);
+
+  // What the server printed after its first line.
+  QByteArray Output() {
+    web_.waitForReadyRead(100);
+    return web_.readAll();
+  }
+
+ private:
+  QProcess web_;
+  quint16 port_ = 0;
+};
+
+TEST(WebSim, ServesTheDemoPagesAndNothingOutsideItsFolder) {
+  WebSim web(QStringLiteral(KOVA_TEST_SOURCE_DIR "/../../tools/websim/pages"));
+  ASSERT_TRUE(web.Started());
+  const Case cases[] = {
+      {"/adv/KOVA/ga.htm", "HTTP/1.0 200 OK", "示例广告"},
+      {"/help/Quorin/KOVA.htm", "HTTP/1.0 200 OK", "游戏帮助"},
+      {"/help/Quorin/none.htm", "HTTP/1.0 404 Not Found", ""},
+      {"/../CMakeLists.txt", "HTTP/1.0 404 Not Found", ""},
+      {"/%2e%2e/websim/CMakeLists.txt", "HTTP/1.0 404 Not Found", ""},
+      {"/adv/KOVA/ga.htm/", "HTTP/1.0 404 Not Found", ""},
+      {"/adv/KOVA/ga.htm%00", "HTTP/1.0 404 Not Found", ""},
+      {"/adv/KOVA/ga.htm%00.txt", "HTTP/1.0 404 Not Found", ""},
+  };
+  for (const Case& c : cases) web.Check(c);
+  for (const QByteArray& line : web.Output().split('\n'))
+    if (!line.isEmpty()) EXPECT_TRUE(line.startsWith("websim: ")) << "the server warned: " << line.toStdString();
+}
+
+// Links are followed to the real file, which is served only when it lies in the real folder. The
+// folder itself is given through a link.
+TEST(WebSim, ServesOnlyFilesWhoseRealPathIsInItsFolder) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QDir base(tmp.path());
+  auto write = [&](const QString& name, const QByteArray& text) {
+    QFile f(base.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+    f.write(text);
+  };
+  ASSERT_TRUE(base.mkpath("site/sub") && base.mkpath("outside"));
+  write("site/in.txt", "inside text");
+  write("site/sub/deep.txt", "deep text");
+  write("secret.txt", "secret text");
+  write("outside/other.txt", "other text");
+  ASSERT_TRUE(QFile::link(base.filePath("secret.txt"), base.filePath("site/link.txt")));
+  ASSERT_TRUE(QFile::link(base.filePath("outside"), base.filePath("site/linkdir")));
+  ASSERT_TRUE(QFile::link("in.txt", base.filePath("site/same.txt")));
+  ASSERT_TRUE(QFile::link("sub", base.filePath("site/samedir")));
+  ASSERT_TRUE(QFile::link(base.filePath("site"), base.filePath("rootlink")));
+
+  WebSim web(base.filePath("rootlink"));
+  ASSERT_TRUE(web.Started());
+  const Case cases[] = {
+      {"/in.txt", "HTTP/1.0 200 OK", "inside text"},
+      {"/same.txt", "HTTP/1.0 200 OK", "inside text"},
+      {"/samedir/deep.txt", "HTTP/1.0 200 OK", "deep text"},
+      {"/link.txt", "HTTP/1.0 404 Not Found", ""},
+      {"/linkdir/other.txt", "HTTP/1.0 404 Not Found", ""},
+      {"/linkdir", "HTTP/1.0 404 Not Found", ""},
+      {"/sub", "HTTP/1.0 404 Not Found", ""},
+      {"/sub/deep.txt/", "HTTP/1.0 404 Not Found", ""},
+  };
+  for (const Case& c : cases) web.Check(c);
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include <QTcpSocket>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/maker/ZymSckClient.h"
+#include "stream_peer.h"
 #include "wait_until.h"
 
 using platform::ZymSckClientMain;
@@ -327,6 +330,74 @@ TEST(SocketControl, PausedReadingLeavesTheBytesWithThePeerAndResumesInOrder) {
   ASSERT_EQ(client.got.size(), static_cast<std::size_t>(kCount));
   for (int i = 0; i < kCount; ++i) ASSERT_EQ(client.got[i], Pattern(64 * 1024, static_cast<std::uint8_t>(i))) << i;
   EXPECT_EQ(client.failed, 0);
+}
+
+// A burst far larger than the control keeps unread, from a server that sends as fast as TCP lets it,
+// to a handler that is slower now and then, as the game's repaints are: the burst waits with the
+// server and the system, not in this process, and comes whole, in order, with Closed after the last.
+TEST(SocketControl, ABurstWaitsWithTheServerWhileTheHandlerIsBehind) {
+  struct Case {
+    const char* what;
+    long long count;
+    std::function<void(long long, Bytes&)> message;  // message i, into a vector kept for the next
+  };
+  const Case cases[] = {
+      {"100 MiB of two-byte ready messages", (100ll << 20) / 6, [](long long, Bytes& m) { m.assign({18, 1}); }},
+      {"numbered messages of many sizes, every 64th of the largest size", 6000,
+       [](long long i, Bytes& m) {
+         m = i % 64 == 63 ? Pattern(ZymSckClientMain::kMaxMessage, static_cast<std::uint8_t>(i))
+                          : Pattern(4 + static_cast<std::size_t>(i * 7919 % 9000), static_cast<std::uint8_t>(i));
+         for (int k = 0; k < 4; ++k) m[k] = static_cast<std::uint8_t>(i >> (8 * k));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    long long written = 0;
+    Bytes out;
+    peer::StreamPeer server([&](std::string& chunk) {
+      chunk.clear();
+      while (written < c.count && chunk.size() < 65536) {
+        c.message(written++, out);
+        for (int k = 3; k >= 0; --k) chunk += static_cast<char>(out.size() >> (8 * k));
+        chunk.append(reinterpret_cast<const char*>(out.data()), out.size());
+      }
+      return !chunk.empty();
+    });
+    Client client;
+    // One small capture, so the control's copy of the handler for each message allocates nothing.
+    struct Seen {
+      const Case& c;
+      long long got = 0, wrong = -1, closedAfter = -1;
+      long long startRss = peer::StatusBytes("VmRSS"), peakRss = startRss;
+      Bytes want;
+    } seen{c};
+    client.sock->DataArrival = [s = &seen](const Bytes& m) {
+      s->c.message(s->got, s->want);
+      if (s->wrong < 0 && m != s->want) s->wrong = s->got;
+      if (++s->got % 4096 == 0) {
+        s->peakRss = std::max(s->peakRss, peer::StatusBytes("VmRSS"));
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.nsecsElapsed() < 1000000) {
+        }
+      }
+    };
+    client.sock->Closed = [&] {
+      ++client.closed;
+      seen.closedAfter = seen.got;
+    };
+    client.sock->Connect("127.0.0.1", server.port(), 5);
+    ASSERT_TRUE(WaitUntil([&] { return client.closed + client.failed > 0; }, 240000)) << seen.got << " handed on";
+    EXPECT_EQ(client.failed, 0);
+    EXPECT_EQ(seen.closedAfter, c.count) << "Closed after every message";
+    EXPECT_EQ(seen.wrong, -1) << "first message out of order or changed";
+    EXPECT_TRUE(server.Finished());
+#ifndef __SANITIZE_ADDRESS__
+    // The sanitizer keeps freed blocks resident for a while, so only a plain build counts memory.
+    const long long grew = seen.peakRss - seen.startRss;
+    EXPECT_LT(grew, 32ll << 20) << "resident memory grew by " << (grew >> 20) << " MiB";
+#endif
+  }
 }
 
 TEST(SocketControl, HandlerMayDestroyTheControl) {

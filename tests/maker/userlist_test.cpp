@@ -70,8 +70,9 @@ TEST_F(ListFixture, LevelColumnUsesTheLevelTable) {
   struct Case {
     std::string value, title;
   };
-  const Case cases[] = {{"-5", "新手"}, {"0", "新手"},     {"99", "新手"},  {"150", "高手"},
-                        {"200", "大师"}, {"1000", "大师"}, {"abc", "新手"}, {"150.5", "高手"}};
+  const Case cases[] = {{"-5", "新手"},  {"0", "新手"},    {"99", "新手"},     {"100", "高手"},
+                        {"150", "高手"}, {"200", "大师"},  {"1000", "大师"},   {"abc", "新手"},
+                        {"150.5", "高手"}};
   for (const auto& c : cases) {
     list.Clear();
     list.AddRow(Row("u", c.value));

@@ -212,11 +212,22 @@ TEST_F(Data, NumbersInItemTexts) {
   EXPECT_EQ(d.lngValidHour, 2);
   EXPECT_EQ(d.lngPrice, 10);
   EXPECT_EQ(d.bteUseSelf, 0);
-  SetMyDaoJuListInfo("1001:2:99999999999:1001:1:-2012030208");
-  const MyDaoJuInfo& a = udtMyDaoJuType[1].udtMyDaoJu[1];
-  EXPECT_EQ((std::vector<int32_t>{a.lngYear, a.lngMonth, a.lngDay, a.lngHour}), (std::vector<int32_t>{0, 0, 0, 0}));
-  const MyDaoJuInfo& b = udtMyDaoJuType[1].udtMyDaoJu[2];
-  EXPECT_EQ((std::vector<int32_t>{b.lngYear, b.lngMonth, b.lngDay, b.lngHour}), (std::vector<int32_t>{-2012, -3, -2, -8}));
+
+  // Owned items' expiries: year, month, day and hour.
+  const std::pair<const char*, std::vector<int32_t>> expiries[] = {
+      {"99999999999", {0, 0, 0, 0}},
+      {"-2012030208", {-2012, -3, -2, -8}},
+      {"2012123118", {2012, 12, 31, 18}},
+  };
+  std::string owned;
+  for (const auto& [text, want] : expiries) owned += std::string(owned.empty() ? "" : ":") + "1001:1:" + text;
+  SetMyDaoJuListInfo(owned);
+  ASSERT_EQ(udtMyDaoJuType[1].udtMyDaoJu.size(), std::size(expiries) + 1);
+  for (size_t i = 0; i < std::size(expiries); ++i) {
+    const MyDaoJuInfo& m = udtMyDaoJuType[1].udtMyDaoJu[i + 1];
+    EXPECT_EQ((std::vector<int32_t>{m.lngYear, m.lngMonth, m.lngDay, m.lngHour}), expiries[i].second)
+        << expiries[i].first;
+  }
 }
 
 TEST_F(Data, NotesFromAGbkIniFile) {

@@ -39,17 +39,23 @@ void Reply(QTcpSocket* s, const QByteArray& status, const QByteArray& type, cons
   s->disconnectFromHost();
 }
 
-// The file under root that the request's path names; empty when it names none (or leaves the root).
+// The file under root (a real path) that the request's path names; empty when it names none, or when
+// the file, links followed, lies outside the root.
 QString Resolve(const QString& root, const QByteArray& target) {
   QByteArray path = target;
   if (qsizetype q = path.indexOf('?'); q >= 0) path.truncate(q);
-  const QString p = QString::fromUtf8(QByteArray::fromPercentEncoding(path));
-  if (!p.startsWith('/')) return {};
+  path = QByteArray::fromPercentEncoding(path);
+  // A NUL would cut the name short in the system's calls.
+  if (path.contains('\0')) return {};
+  const QString p = QString::fromUtf8(path);
+  // A trailing slash names a folder; the cleaned path below would drop it.
+  if (!p.startsWith('/') || p.endsWith('/')) return {};
   for (const QString& part : p.split('/'))
     if (part == ".." || part.contains('\\')) return {};
-  const QString file = QDir::cleanPath(root + p);
-  if (!file.startsWith(root + "/") || !QFileInfo(file).isFile()) return {};
-  return file;
+  const QFileInfo info(QDir::cleanPath(root + p));
+  const QString real = info.canonicalFilePath();
+  if (real.isEmpty() || !real.startsWith(root + "/") || !info.isFile()) return {};
+  return real;
 }
 
 void Serve(QTcpSocket* s, const QString& root) {
@@ -102,7 +108,7 @@ int main(int argc, char** argv) {
                  "  serves the folder's files on 127.0.0.1 (port default 7180, 0: any free port)\n");
     return 2;
   }
-  root = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+  root = QFileInfo(root).canonicalFilePath();
   QTcpServer server;
   if (!server.listen(QHostAddress::LocalHost, static_cast<quint16>(port))) {
     std::fprintf(stderr, "kova-websim: cannot listen on 127.0.0.1:%d: %s\n", port,

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <optional>
 
 namespace platform {
@@ -27,8 +28,7 @@ class SckClientCore : public QObject {
 
   void connectTo(const std::string& host, std::int32_t port, std::int32_t seconds) {
     dropSocket();
-    buf_.clear();
-    pos_ = 0;
+    dropUnread();
     ended_ = false;
     connected_ = false;
     peerGone_ = false;
@@ -39,7 +39,7 @@ class SckClientCore : public QObject {
     }
     sock_ = new QTcpSocket;
     // Bytes the control has not taken wait in the system's buffer, not in the process: while reading
-    // is paused the peer's sending waits.
+    // is paused, or the control holds kMaxUnread bytes not yet handed on, the peer's sending waits.
     sock_->setReadBufferSize(kReadBuffer);
     QObject::connect(sock_, &QTcpSocket::connected, this, [this] { onConnected(); });
     // channelReadyRead, unlike readyRead, is raised again while a handler waits in a nested event
@@ -71,8 +71,7 @@ class SckClientCore : public QObject {
   void close() {
     ended_ = true;
     dropSocket();
-    buf_.clear();
-    pos_ = 0;
+    dropUnread();
   }
 
   bool isConnected() const { return sock_ && connected_ && !ended_; }
@@ -142,15 +141,14 @@ class SckClientCore : public QObject {
     }
     ended_ = true;
     dropSocket();
-    buf_.clear();
-    pos_ = 0;
+    dropUnread();
     raise(owner_->Failed);
   }
 
-  // Closed follows once every whole message read before the end has been handed on.
+  // Closed follows once every whole message read before the end has been handed on; what the socket
+  // still holds is read as the messages before it are handed on.
   void onDisconnected() {
     if (ended_ || peerGone_) return;
-    if (sock_) buf_.append(sock_->readAll());
     peerGone_ = true;
     timeout_.stop();
     deliver();
@@ -158,7 +156,7 @@ class SckClientCore : public QObject {
 
   void onReadable() {
     if (!sock_ || ended_ || paused_) return;
-    buf_.append(sock_->readAll());
+    fill();
     deliver();
   }
 
@@ -168,18 +166,43 @@ class SckClientCore : public QObject {
     posted_ = true;
     QTimer::singleShot(0, this, [this] {
       posted_ = false;
-      if (sock_ && !ended_ && !paused_) buf_.append(sock_->readAll());
+      fill();
       deliver();
     });
   }
 
-  std::size_t avail() const { return static_cast<std::size_t>(buf_.size() - pos_); }
+  // Takes what the socket holds up to kMaxUnread bytes not yet handed on. True when it took any.
+  // The unread bytes move to the front of one block that never outgrows kMaxUnread.
+  bool fill() {
+    if (!sock_ || ended_ || paused_ || avail() >= kMaxUnread) return false;
+    const auto n = static_cast<std::size_t>(
+        std::min<qint64>(sock_->bytesAvailable(), static_cast<qint64>(kMaxUnread - avail())));
+    if (n == 0) return false;
+    if (end_ + n > buf_.size()) {
+      if (avail() > 0) std::memmove(buf_.data(), buf_.data() + pos_, avail());
+      end_ = avail();
+      pos_ = 0;
+      if (buf_.capacity() < kMaxUnread) buf_.reserve(kMaxUnread);
+      if (end_ + n > buf_.size()) buf_.resize(end_ + n);
+    }
+    const qint64 got = sock_->read(reinterpret_cast<char*>(buf_.data() + end_), static_cast<qint64>(n));
+    if (got <= 0) return false;
+    end_ += static_cast<std::size_t>(got);
+    return true;
+  }
+
+  void dropUnread() {
+    std::vector<std::uint8_t>().swap(buf_);
+    pos_ = end_ = 0;
+  }
+
+  std::size_t avail() const { return end_ - pos_; }
 
   // Next whole message, or nothing. A frame over the limit ends the connection.
   std::optional<std::vector<std::uint8_t>> popFrame() {
     for (;;) {
       if (avail() < 4) return std::nullopt;
-      const auto* p = reinterpret_cast<const std::uint8_t*>(buf_.constData()) + pos_;
+      const std::uint8_t* p = buf_.data() + pos_;
       std::size_t n = (std::size_t(p[0]) << 24) | (std::size_t(p[1]) << 16) | (std::size_t(p[2]) << 8) | p[3];
       if (n > ZymSckClientMain::kMaxMessage) {
         violation_ = true;
@@ -191,18 +214,15 @@ class SckClientCore : public QObject {
       }
       if (avail() < 4 + n) return std::nullopt;
       std::vector<std::uint8_t> msg(p + 4, p + 4 + n);
-      pos_ += static_cast<qsizetype>(4 + n);
-      if (pos_ > 65536 && pos_ * 2 > buf_.size()) {
-        buf_.remove(0, pos_);
-        pos_ = 0;
-      }
+      pos_ += 4 + n;
+      if (pos_ == end_) pos_ = end_ = 0;
       return msg;
     }
   }
 
   bool hasWholeFrame() const {
     if (avail() < 4) return false;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(buf_.constData()) + pos_;
+    const std::uint8_t* p = buf_.data() + pos_;
     std::size_t n = (std::size_t(p[0]) << 24) | (std::size_t(p[1]) << 16) | (std::size_t(p[2]) << 8) | p[3];
     return n == 0 || n > ZymSckClientMain::kMaxMessage || avail() >= 4 + n;
   }
@@ -228,11 +248,11 @@ class SckClientCore : public QObject {
         return *alive;
       }
       if (!msg) {
+        if (fill()) continue;
         if (peerGone_) {
           ended_ = true;
           dropSocket();
-          buf_.clear();
-          pos_ = 0;
+          dropUnread();
           return raise(owner_->Closed);
         }
         return true;
@@ -244,13 +264,15 @@ class SckClientCore : public QObject {
 
   static constexpr std::chrono::milliseconds kSlice{4};
   static constexpr qint64 kReadBuffer = 256 * 1024;
+  // Room for several of the largest messages.
+  static constexpr std::size_t kMaxUnread = 4u << 20;
 
   ZymSckClientMain* owner_;
   std::shared_ptr<bool> alive_;
   QTcpSocket* sock_ = nullptr;
   QTimer timeout_;
-  QByteArray buf_;
-  qsizetype pos_ = 0;
+  std::vector<std::uint8_t> buf_;  // unread bytes at [pos_, end_)
+  std::size_t pos_ = 0, end_ = 0;
   bool connected_ = false;
   bool ended_ = false;
   bool posted_ = false;

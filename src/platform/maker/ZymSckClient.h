@@ -3,6 +3,8 @@
 // On the wire each message is a 4-byte big-endian length N followed by N bytes; N = 0 is skipped and
 // N above kMaxMessage is a protocol violation that closes the connection and raises Failed.
 // Messages are handed on for a few milliseconds at a time, then the event loop runs before the next.
+// Reading stops while a few MiB read are not yet handed on, so a server faster than the handlers
+// waits, as TCP makes it, instead of filling this process.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -10,6 +10,7 @@
 #include <string>
 #include <gtest/gtest.h>
 
+#include "GameEngine.h"
 #include "e2e_support.h"
 
 namespace {
@@ -45,6 +46,12 @@ struct FrameReader {
     }
   }
 };
+
+std::string TestName(const char* what) {
+  std::string name;
+  for (const char* c = what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
 
 struct VerdictCase {
   const char* what;
@@ -92,11 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"silence broken", "expect-none 500\nclose\n", kLogin0, false, 1},
         VerdictCase{"frame length above the limit", "expect 130 0\nclose\n", QByteArray("\x00\x10\x00\x01", 4),
                     false, 1}),
-    [](const ::testing::TestParamInfo<VerdictCase>& info) {
-      std::string name;
-      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+    [](const auto& info) { return TestName(info.param.what); });
 
 TEST(RoomSim, PutsLengthPrefixedGbkOnTheWire) {
   struct Case {
@@ -183,6 +186,84 @@ TEST(RoomSim, RefusesBadScenarios) {
     EXPECT_EQ(sim.Finish(), 2) << text << sim.Output();
   }
 }
+
+// A length past any message leaves nothing the simulator could frame: in every mode and state it
+// says so on stderr and ends with status 1, whether the peer stays or hangs up after the bytes. A
+// peer that only hangs up ends the run too, said on stderr: a failure where the run still expected a
+// message, the client leaving where the room lets it go.
+struct BadFrameCase {
+  const char* what;
+  QStringList args;
+  const char* scenario;  // scenario mode when set
+  int after;             // the bad length goes after the simulator's first message of this code;
+                         // 0 right after the login, -1 in place of it
+  int leaveExit;         // status when the peer only hangs up there
+};
+
+void PrintTo(const BadFrameCase& c, std::ostream* os) { *os << c.what; }
+
+class RoomSimBadFrame : public ::testing::TestWithParam<BadFrameCase> {};
+
+TEST_P(RoomSimBadFrame, EndsWithStatusOneAndSaysWhy) {
+  const BadFrameCase& c = GetParam();
+  enum Peer { Stays, HangsUp, OnlyHangsUp };
+  for (Peer peer : {Stays, HangsUp, OnlyHangsUp}) {
+    SCOPED_TRACE(peer == Stays ? "the peer stays" : peer == HangsUp ? "the peer hangs up" : "the peer only hangs up");
+    QTemporaryDir dir;
+    QStringList args = c.args;
+    if (c.scenario) {
+      QFile f(dir.filePath("scenario.txt"));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.scenario);
+      args << f.fileName();
+    }
+    QProcess sim;
+    sim.start(e2e::SimProgram(), args);
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    while (!sim.canReadLine()) ASSERT_TRUE(sim.waitForReadyRead(5000));
+    const QByteArray line = sim.readLine();
+    QTcpSocket s;
+    s.connectToHost("127.0.0.1", static_cast<quint16>(line.mid(line.lastIndexOf(':') + 1).trimmed().toUInt()));
+    ASSERT_TRUE(s.waitForConnected(5000));
+    if (c.after >= 0) s.write(Frame(Login('0')));
+    FrameReader r{s, {}};
+    for (QByteArray m; c.after > 0 && (m.isEmpty() || quint8(m[0]) != c.after);) {
+      m = r.Next().mid(4);
+      ASSERT_FALSE(m.isEmpty()) << "no message " << c.after << " came";
+      if (quint8(m[0]) == 17 && c.after != 17) s.write(Frame(QByteArray("\x13\x00", 2)));
+    }
+    if (peer != OnlyHangsUp) s.write(QByteArray("\xff\xff\xff\xff", 4));
+    while (s.bytesToWrite() > 0) ASSERT_TRUE(s.waitForBytesWritten(5000));
+    if (peer != Stays) s.disconnectFromHost();
+    const bool ended = sim.waitForFinished(20000);
+    if (!ended) sim.kill(), sim.waitForFinished(2000);
+    ASSERT_TRUE(ended) << "still running 20 s later";
+    EXPECT_EQ(sim.exitCode(), peer == OnlyHangsUp ? c.leaveExit : 1);
+    const std::string err = sim.readAllStandardError().toStdString();
+    EXPECT_NE(err.find(peer == OnlyHangsUp ? "the client closed the connection"
+                                           : "frame length of 4294967295 bytes, above the limit"),
+              std::string::npos)
+        << err;
+  }
+}
+
+const QStringList kGame{"--game", "--user", "p1", "--no-pauses", "--seat-wait", "60000"};
+
+INSTANTIATE_TEST_SUITE_P(
+    States, RoomSimBadFrame,
+    ::testing::Values(
+        BadFrameCase{"scenario at an expectation", {}, "expect 130 0 text:500`KOVA`0\nexpect 18 0\nclose\n", 0, 1},
+        BadFrameCase{"game at the login", kGame, nullptr, -1, 1},
+        BadFrameCase{"game waiting for the ready", kGame, nullptr, 0, 0},
+        BadFrameCase{"game waiting for the start answer", kGame + QStringList{"--auto-ready"}, nullptr, 17, 0},
+        BadFrameCase{"game at the client's turn", kGame + QStringList{"--auto-ready", "--first", "0"}, nullptr, 19, 0},
+        BadFrameCase{"paced game in a pause",
+                     QStringList{"--game", "--user", "p1", "--pace", "300", "--auto-ready", "--first", "1",
+                                 "--seat-wait", "60000"},
+                     nullptr, 20, 0},
+        BadFrameCase{"game watched", kGame + QStringList{"--auto-ready", "--spectate", "2"}, nullptr, 0, 0},
+        BadFrameCase{"demo waiting for the hand", QStringList{"--demo", "--user", "p1"}, nullptr, 0, 0}),
+    [](const auto& info) { return TestName(info.param.what); });
 
 }  // namespace
 
@@ -322,6 +403,55 @@ TEST(RoomSimGame, ClientsOwnPlaysAreCheckedAndRelayed) {
     if (cheat) EXPECT_NE(out.find("cards not held"), std::string::npos) << out;
     else EXPECT_GT(own, 3) << out;
     if (!cheat) EXPECT_NE(out.find("all as expected"), std::string::npos) << out;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With no seat wait the simulator plays the client's seat at once, but a play the client has already
+// sent comes first: the peer sends its lead with its answer to the start, before the deal reaches it,
+// and picks a card the simulator would not have led for it.
+TEST(RoomSimGame, NoSeatWaitTakesAPlayAlreadySentFirst) {
+  for (const int decks : {1, 4}) {
+    SCOPED_TRACE(testing::Message() << decks << " decks");
+    roomsim::GameConfig cfg;
+    cfg.decks = decks;
+    cfg.seed = 3;
+    const roomsim::GameEngine eng(cfg);
+    const PaiList chosen = eng.Choose();
+    char lead = 0;
+    for (uint8_t card : eng.Hand(0))
+      if (!(PaiList{card} == chosen)) lead = static_cast<char>(card);
+    GamePeer p;
+    ASSERT_TRUE(p.Start({"--decks", QString::number(decks), "--seed", "3", "--first", "0", "--auto-ready", "--seat-wait", "0"}));
+    QTcpSocket s;
+    s.connectToHost("127.0.0.1", p.port);
+    ASSERT_TRUE(s.waitForConnected(5000));
+    s.write(Frame(Login('0')));
+    FrameReader r{s, {}};
+    int own = eng.Count(0);
+    QByteArray first;  // the relay of the seat's first play
+    for (bool over = false; !over;) {
+      const QByteArray m = r.Next().mid(4);
+      if (m.isEmpty()) break;
+      const auto b = [&](int i) { return static_cast<quint8>(m[i]); };
+      if (b(0) == 17)
+        s.write(Frame(QByteArray("\x13\x00", 2)) + Frame(QByteArray("\x14\x00\x00\x00\x00\x00\x01", 7) + lead));
+      if (b(0) == 20) {
+        if (b(5) == 0 && first.isEmpty()) first = m;
+        if (b(5) == 0 && b(7) != 254) own -= b(6);
+        if (b(2) == 0 && b(3) != 0 && own == 0) s.write(Frame(QByteArray("\x02\x00\x00", 3)));
+      }
+      over = b(0) == 22;
+    }
+    s.disconnectFromHost();
+    ASSERT_TRUE(p.sim.waitForFinished(20000));
+    const std::string out = p.sim.readAll().toStdString();
+    EXPECT_EQ(p.sim.exitCode(), 0) << out;
+    EXPECT_NE(out.find("all as expected"), std::string::npos) << out;
+    EXPECT_EQ(first.mid(5).toHex(' '), (QByteArray("\x00\x01", 2) + lead).toHex(' ')) << "the peer's lead, relayed";
   }
 }
 

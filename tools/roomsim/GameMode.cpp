@@ -50,7 +50,7 @@ class Table {
       t.start();
       for (;;) {
         Wire::Got g = Next(got, static_cast<int>(std::max<qint64>(30000 - t.elapsed(), 0)));
-        if (g == Wire::Got::Closed) break;
+        if (g == Wire::Got::Closed || left_) break;
         if (g != Wire::Got::Message) {
           Fail("the client stayed after its seat was removed");
           break;
@@ -136,6 +136,11 @@ class Table {
       const int left = static_cast<int>(std::max<qint64>(ms - t.elapsed(), 0));
       Wire::Got g = io_.Receive(m, left);
       if (g == Wire::Got::Closed) left_ = true;
+      if (g == Wire::Got::Violation) {
+        // Nothing past a bad length can be framed: the connection is done with.
+        Fail("the client sent a frame length above the limit");
+        left_ = true;
+      }
       if (g != Wire::Got::Message) return g;
       if (m == Bytes{130, 1}) {
         if (++started_ > 1) Fail("the game start was reported twice");
@@ -167,8 +172,7 @@ class Table {
     if (!ok_ || left_ || ms <= 0) return;
     QThread::msleep(static_cast<unsigned long>(ms));
     Bytes m;
-    // A millisecond, not 0: only a wait reads what already lies in the socket.
-    while (!left_ && Read(m, 1) == Wire::Got::Message) held_.push_back(m);
+    while (!left_ && Read(m, 0) == Wire::Got::Message) held_.push_back(m);
   }
 
   bool WaitReady(int game) {
@@ -179,8 +183,8 @@ class Table {
     Bytes m;
     for (;;) {
       Wire::Got g = Next(m, 3600000);
-      if (g == Wire::Got::Closed) return false;
-      if (g != Wire::Got::Message) continue;
+      if (g == Wire::Got::Timeout) continue;
+      if (g != Wire::Got::Message) return false;
       if (m == want) break;
       Unexpected(m);
       return false;
@@ -268,9 +272,10 @@ class Table {
   // The client's own play, or the simulator's for it once the seat wait has passed.
   PaiList ClientPlay(GameEngine& eng, int c) {
     Bytes m;
-    Wire::Got g = gm_.seatWaitMs > 0 ? Next(m, gm_.seatWaitMs) : Wire::Got::Timeout;
-    if (g == Wire::Got::Closed) return {};
-    if (g != Wire::Got::Message) return eng.Choose();
+    // With no seat wait, a play the client already sent still comes first.
+    Wire::Got g = Next(m, gm_.seatWaitMs);
+    if (g == Wire::Got::Timeout) return eng.Choose();
+    if (g != Wire::Got::Message) return {};
     if (m.size() < 8 || m[0] != 20 || m[1] || m[2] || m[3] || m[4] || m[5] != c || m.size() != size_t{m[6]} + 7u) {
       Unexpected(m);
       return {};

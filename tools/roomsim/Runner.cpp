@@ -24,6 +24,11 @@ bool Runner::Send(const Bytes& msg) {
 Wire::Got Runner::Receive(Bytes& msg, int ms) {
   Wire::Got g = wire_.Receive(msg, ms);
   if (g == Wire::Got::Message) LogLine(opt_, "<-", msg);
+  if (g == Wire::Got::Violation && !endTold_)
+    std::fprintf(stderr, "kova-roomsim: the client sent a frame length of %u bytes, above the limit of %u; giving up\n",
+                 static_cast<unsigned>(wire_.BadLength()), static_cast<unsigned>(kMaxMessage));
+  if (g == Wire::Got::Closed && !endTold_) std::fprintf(stderr, "kova-roomsim: the client closed the connection\n");
+  endTold_ = endTold_ || g == Wire::Got::Violation || g == Wire::Got::Closed;
   return g;
 }
 

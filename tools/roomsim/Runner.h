@@ -35,6 +35,7 @@ class Runner {
   int expectMs_ = 5000;
   int failed_ = 0;
   int checked_ = 0;
+  bool endTold_ = false;  // the connection's end is told once on stderr
 };
 
 void LogLine(const RunOptions& opt, const char* dir, const Bytes& msg);

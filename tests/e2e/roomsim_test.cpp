@@ -81,6 +81,8 @@ TEST_P(RoomSimVerdict, JudgesTheClientsBytes) {
 }
 
 const QByteArray kLogin0 = Frame(Login('0'));
+const QByteArray kEmpty = Frame(QByteArray("\x02\x00\x00", 3));
+const QByteArray kReady = Frame(QByteArray("\x12\x00", 2));
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoomSimVerdict,
@@ -98,7 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"expected hang-up", "expect 130 0 text:500`KOVA`0\nexpect-closed\n", kLogin0, true, 0},
         VerdictCase{"silence broken", "expect-none 500\nclose\n", kLogin0, false, 1},
         VerdictCase{"frame length above the limit", "expect 130 0\nclose\n", QByteArray("\x00\x10\x00\x01", 4),
-                    false, 1}),
+                    false, 1},
+        // The client's emptied seat may announce itself again on the same turn; nothing else repeats.
+        VerdictCase{"hand-empty repeated", "expect 2 0 0\nexpect 18 0\nclose\n", kEmpty + kEmpty + kReady, false, 0},
+        VerdictCase{"hand-empty repeated in silence", "expect 2 0 0\nexpect-none 500\nclose\n", kEmpty + kEmpty + kEmpty,
+                    false, 0},
+        VerdictCase{"hand-empty not expected", "expect 18 0\nclose\n", kEmpty + kReady, false, 1},
+        VerdictCase{"other message repeated", "expect 18 0\nexpect 2 0 0\nclose\n", kReady + kReady + kEmpty, false, 1}),
     [](const auto& info) { return TestName(info.param.what); });
 
 TEST(RoomSim, PutsLengthPrefixedGbkOnTheWire) {
@@ -287,26 +295,53 @@ struct GamePeer {
   }
 };
 
+// Seed 10 with one deck: the seat empties with ten of its turns still to come.
 TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
-  for (bool wrongAnswer : {false, true}) {
+  // How the peer announces its emptied seat: once per turn as it must; twice at once; once more after
+  // its pass is relayed, as a client does when a handler that waited resumes and refreshes the turn;
+  // or too early, while it still holds cards.
+  enum class Empty { Once, Twice, AgainAfterThePass, WhileHolding };
+  struct Row {
+    const char* what;
+    bool wrongAnswer;
+    Empty empty;
+    bool paced;
+    int exit;
+  };
+  const Row rows[] = {
+      {"as the client must", false, Empty::Once, false, 0},
+      {"a wrong answer to the start", true, Empty::Once, false, 1},
+      {"hand-empty twice at once", false, Empty::Twice, false, 0},
+      {"hand-empty again after the pass", false, Empty::AgainAfterThePass, false, 0},
+      {"paced, hand-empty twice at once", false, Empty::Twice, true, 0},
+      {"paced, hand-empty again after the pass", false, Empty::AgainAfterThePass, true, 0},
+      {"hand-empty while holding cards", false, Empty::WhileHolding, false, 1},
+  };
+  const QByteArray handEmpty = Frame(QByteArray("\x02\x00\x00", 3));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
     GamePeer p;
-    ASSERT_TRUE(p.Start({"--decks", "1", "--seed", "5", "--auto-ready", "--seat-wait", "0", "--replace"}));
+    // Paced without the long pauses of a round's end: every relay still has its pause.
+    ASSERT_TRUE(p.Start({"--decks", "1", "--seed", "10", "--auto-ready", "--seat-wait", "0", "--replace", "--no-pauses"},
+                        row.paced));
     QTcpSocket s;
     s.connectToHost("127.0.0.1", p.port);
     ASSERT_TRUE(s.waitForConnected(5000));
     s.write(Frame(Login('0')));
     FrameReader r{s, {}};
-    int own = -1, relays = 0, replaced = 0;
+    int own = -1, relays = 0, replaced = 0, emptyTurns = 0;
     bool over = false;
     while (!over) {
       const QByteArray m = r.Next().mid(4);
-      ASSERT_FALSE(m.isEmpty()) << p.sim.readAll().toStdString();
+      if (m.isEmpty()) break;  // the simulator ended the run
       const auto b = [&](int i) { return static_cast<quint8>(m[i]); };
       switch (b(0)) {
         case 17:
-          s.write(Frame(QByteArray(wrongAnswer ? "\x13\x01" : "\x13\x00", 2)));
+          // Too early: with the answer, before the first turn.
+          s.write(Frame(QByteArray(row.wrongAnswer ? "\x13\x01" : "\x13\x00", 2)) +
+                  (row.empty == Empty::WhileHolding ? handEmpty : QByteArray()));
           s.waitForBytesWritten(2000);
-          if (wrongAnswer) over = true;
+          if (row.wrongAnswer) over = true;
           break;
         case 19:
           ASSERT_EQ(m.size(), 13 + 3);
@@ -322,7 +357,11 @@ TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
         case 20:
           ++relays;
           if (b(5) == 0 && b(7) != 254) own -= b(6);
-          if (b(2) == 0 && b(3) != 0 && own == 0) s.write(Frame(QByteArray("\x02\x00\x00", 3)));
+          if (b(5) == 0 && b(7) == 254 && own == 0 && row.empty == Empty::AgainAfterThePass) s.write(handEmpty);
+          if (b(2) == 0 && b(3) != 0 && own == 0) {
+            ++emptyTurns;
+            s.write(row.empty == Empty::Twice ? handEmpty + handEmpty : handEmpty);
+          }
           break;
         case 22:
           over = true;
@@ -334,9 +373,18 @@ TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
     s.disconnectFromHost();
     ASSERT_TRUE(p.sim.waitForFinished(20000));
     const std::string out = p.sim.readAll().toStdString();
-    EXPECT_EQ(p.sim.exitCode(), wrongAnswer ? 1 : 0) << out;
-    if (!wrongAnswer) EXPECT_GT(relays, 13) << out;
-    if (!wrongAnswer) EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(p.sim.exitCode(), row.exit) << out;
+    if (row.exit == 0) {
+      EXPECT_TRUE(over) << out;
+      EXPECT_GT(relays, 13) << out;
+      EXPECT_EQ(replaced, 1);
+      EXPECT_GT(emptyTurns, 1) << "the seed no longer empties the seat early: pick one that does";
+      EXPECT_NE(out.find("all as expected"), std::string::npos) << out;
+    }
+    if (row.empty == Empty::Twice || row.empty == Empty::AgainAfterThePass)
+      EXPECT_NE(out.find("repeated hand-empty taken"), std::string::npos) << out;
+    if (row.empty == Empty::WhileHolding)
+      EXPECT_NE(out.find("unexpected message from the client: 02 00 00"), std::string::npos) << out;
   }
 }
 

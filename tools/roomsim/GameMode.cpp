@@ -63,7 +63,8 @@ class Table {
     if (!left_)
       while (Next(extra, 0) == Wire::Got::Message) Unexpected(extra);
     wire_.Close();
-    std::printf("game: %d games, %d relays, %s\n", games_, relays_, ok_ ? "all as expected" : "FAILED");
+    const std::string repeats = repeats_ ? ", " + std::to_string(repeats_) + " repeated hand-empty taken" : "";
+    std::printf("game: %d games, %d relays%s, %s\n", games_, relays_, repeats.c_str(), ok_ ? "all as expected" : "FAILED");
     std::fflush(stdout);
     return ok_ ? 0 : 1;
   }
@@ -142,6 +143,18 @@ class Table {
         left_ = true;
       }
       if (g != Wire::Got::Message) return g;
+      if (player_ && m == Bytes{2, 0, static_cast<uint8_t>(view_)}) {
+        if (emptyOwed_) {
+          emptyOwed_ = false;
+          emptyTaken_ = true;
+          return g;
+        }
+        // The client refreshes its emptied seat's turn again after a wait: a server takes repeats.
+        if (emptyTaken_) {
+          ++repeats_;
+          continue;
+        }
+      }
       if (m == Bytes{130, 1}) {
         if (++started_ > 1) Fail("the game start was reported twice");
         continue;
@@ -214,6 +227,7 @@ class Table {
       }
     }
     io_.Send(eng.DealMsg(view_));
+    emptyOwed_ = emptyTaken_ = false;
     if (gm_.replace) {
       Bytes r{2, 0};
       const PaiList& own = eng.Hand(view_);
@@ -257,6 +271,7 @@ class Table {
       }
       io_.Send(relay);
       ++relays_;
+      emptyOwed_ = player_ && !eng.Over() && eng.CurSeat() == view_ && eng.Count(view_) == 0;
       if (!player_ && gm_.seeChanges && relays_ % 7 == 0) io_.Send(Bytes{113, 0, static_cast<uint8_t>(relays_ % 2)});
       const int bomb = BombMs(eng.LastBombKind());
       const int pause = (eng.Phase() == 1 ? 2000 : 0) + bomb + (bomb || eng.Phase() == 1 ? 250 : 0);
@@ -303,6 +318,9 @@ class Table {
   bool left_ = false;
   int started_ = 0;
   std::deque<Bytes> held_;
+  bool emptyOwed_ = false;   // the turn is the client's emptied seat's, its hand-empty not yet read
+  bool emptyTaken_ = false;  // this game's emptied seat has sent its hand-empty: repeats are taken
+  int repeats_ = 0;
   int games_ = 0;
   int relays_ = 0;
 };

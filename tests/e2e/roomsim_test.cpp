@@ -197,8 +197,8 @@ TEST(RoomSim, RefusesBadScenarios) {
 
 // A length past any message leaves nothing the simulator could frame: in every mode and state it
 // says so on stderr and ends with status 1, whether the peer stays or hangs up after the bytes. A
-// peer that only hangs up ends the run too, said on stderr: a failure where the run still expected a
-// message, the client leaving where the room lets it go.
+// peer that only hangs up ends the run too, said on stderr: a failure before the login or while a
+// scenario expects a message; in the room's own games the client leaving, which it may do at any time.
 struct BadFrameCase {
   const char* what;
   QStringList args;

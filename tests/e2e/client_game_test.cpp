@@ -1,7 +1,8 @@
 // The real client program through whole games of the simulated room: as a player (the simulator
 // plays its seat at once; the client answers each start, owes the hand-empty message on its emptied
 // seat's turns, and leaves when its seat is removed), as a player of the paced demo who goes out first
-// (its hand-empty messages fall into the simulator's pauses), and as a spectator (it answers nothing).
+// (its hand-empty messages fall into the simulator's pauses), as a spectator (it answers nothing), and
+// as a player of unpaused games, whose relays arrive inside the client's own waits.
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -25,13 +26,13 @@ struct GameRun {
   std::string simOut, clientOut;
 };
 
-GameRun PlayAgainstGameMode(const QStringList& simArgs, const QString& mode = "--game") {
+GameRun PlayAgainstGameMode(const QStringList& simArgs, const QString& mode = "--game", int decks = 1) {
   GameRun r;
   QTemporaryDir dir;
   const QString log = dir.filePath("wire.log"), portFile = dir.filePath("port");
   QProcess sim;
   sim.setProcessChannelMode(QProcess::MergedChannels);
-  sim.start(e2e::SimProgram(), QStringList{mode, "--decks", "1", "--auto-ready", "--seat-wait", "0", "--user",
+  sim.start(e2e::SimProgram(), QStringList{mode, "--decks", QString::number(decks), "--auto-ready", "--seat-wait", "0", "--user",
                                            QString::fromUtf8("玩家一"), "--log", log, "--port-file", portFile} +
                                    simArgs);
   if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) return r;
@@ -118,5 +119,35 @@ TEST(ClientGame, WatchesAWholeGameAnsweringNothing) {
   EXPECT_EQ(r.clientLines.count("13 00") + r.clientLines.count("13 02"), 0);
   for (const QString& l : r.clientLines) EXPECT_TRUE(l == kLogin || l == "82 01") << l.toStdString();
 }
+
+// Whole games at one and at four decks with nothing waited for: the relays reach the client inside
+// its own waits (a round's end, a bomb's frames), so its emptied seat's turns come and go there.
+struct Deal {
+  int decks;
+  int seed;
+};
+
+void PrintTo(const Deal& d, std::ostream* os) { *os << d.decks << " decks, seed " << d.seed; }
+
+class ClientGameUnpaused : public ::testing::TestWithParam<Deal> {};
+
+TEST_P(ClientGameUnpaused, TheRoomFindsAllAsExpected) {
+  const Deal d = GetParam();
+  // A generous time for each message the client owes: its waits nest on a busy machine.
+  const GameRun r = PlayAgainstGameMode({"--seed", QString::number(d.seed), "--no-pauses", "--timeout", "30000"},
+                                        "--game", d.decks);
+  std::string failed;
+  for (size_t at = r.simOut.find("FAIL "); at != std::string::npos; at = r.simOut.find("FAIL ", at + 1))
+    failed += r.simOut.substr(at, r.simOut.find('\n', at) - at) + "\n";
+  EXPECT_EQ(r.simExit, 0) << failed << r.simOut << "\nclient said:\n" << r.clientOut;
+  EXPECT_NE(r.simOut.find("all as expected"), std::string::npos) << failed;
+  EXPECT_TRUE(r.ended) << "the client stayed after the room closed the connection";
+}
+
+INSTANTIATE_TEST_SUITE_P(Deals, ClientGameUnpaused,
+                         ::testing::Values(Deal{1, 1}, Deal{1, 10}, Deal{1, 17}, Deal{4, 1}, Deal{4, 4}, Deal{4, 5}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.decks) + "_decks_seed_" + std::to_string(info.param.seed);
+                         });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <gtest/gtest.h>
 
+#include "GameEngine.h"
 #include "e2e_support.h"
 
 namespace {
@@ -46,6 +47,12 @@ struct FrameReader {
   }
 };
 
+std::string TestName(const char* what) {
+  std::string name;
+  for (const char* c = what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
+
 struct VerdictCase {
   const char* what;
   const char* scenario;
@@ -74,6 +81,8 @@ TEST_P(RoomSimVerdict, JudgesTheClientsBytes) {
 }
 
 const QByteArray kLogin0 = Frame(Login('0'));
+const QByteArray kEmpty = Frame(QByteArray("\x02\x00\x00", 3));
+const QByteArray kReady = Frame(QByteArray("\x12\x00", 2));
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoomSimVerdict,
@@ -91,12 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"expected hang-up", "expect 130 0 text:500`KOVA`0\nexpect-closed\n", kLogin0, true, 0},
         VerdictCase{"silence broken", "expect-none 500\nclose\n", kLogin0, false, 1},
         VerdictCase{"frame length above the limit", "expect 130 0\nclose\n", QByteArray("\x00\x10\x00\x01", 4),
-                    false, 1}),
-    [](const ::testing::TestParamInfo<VerdictCase>& info) {
-      std::string name;
-      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+                    false, 1},
+        // The client's emptied seat may announce itself again on the same turn; nothing else repeats.
+        VerdictCase{"hand-empty repeated", "expect 2 0 0\nexpect 18 0\nclose\n", kEmpty + kEmpty + kReady, false, 0},
+        VerdictCase{"hand-empty repeated in silence", "expect 2 0 0\nexpect-none 500\nclose\n", kEmpty + kEmpty + kEmpty,
+                    false, 0},
+        VerdictCase{"hand-empty not expected", "expect 18 0\nclose\n", kEmpty + kReady, false, 1},
+        VerdictCase{"other message repeated", "expect 18 0\nexpect 2 0 0\nclose\n", kReady + kReady + kEmpty, false, 1}),
+    [](const auto& info) { return TestName(info.param.what); });
 
 TEST(RoomSim, PutsLengthPrefixedGbkOnTheWire) {
   struct Case {
@@ -184,6 +195,84 @@ TEST(RoomSim, RefusesBadScenarios) {
   }
 }
 
+// A length past any message leaves nothing the simulator could frame: in every mode and state it
+// says so on stderr and ends with status 1, whether the peer stays or hangs up after the bytes. A
+// peer that only hangs up ends the run too, said on stderr: a failure before the login or while a
+// scenario expects a message; in the room's own games the client leaving, which it may do at any time.
+struct BadFrameCase {
+  const char* what;
+  QStringList args;
+  const char* scenario;  // scenario mode when set
+  int after;             // the bad length goes after the simulator's first message of this code;
+                         // 0 right after the login, -1 in place of it
+  int leaveExit;         // status when the peer only hangs up there
+};
+
+void PrintTo(const BadFrameCase& c, std::ostream* os) { *os << c.what; }
+
+class RoomSimBadFrame : public ::testing::TestWithParam<BadFrameCase> {};
+
+TEST_P(RoomSimBadFrame, EndsWithStatusOneAndSaysWhy) {
+  const BadFrameCase& c = GetParam();
+  enum Peer { Stays, HangsUp, OnlyHangsUp };
+  for (Peer peer : {Stays, HangsUp, OnlyHangsUp}) {
+    SCOPED_TRACE(peer == Stays ? "the peer stays" : peer == HangsUp ? "the peer hangs up" : "the peer only hangs up");
+    QTemporaryDir dir;
+    QStringList args = c.args;
+    if (c.scenario) {
+      QFile f(dir.filePath("scenario.txt"));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.scenario);
+      args << f.fileName();
+    }
+    QProcess sim;
+    sim.start(e2e::SimProgram(), args);
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    while (!sim.canReadLine()) ASSERT_TRUE(sim.waitForReadyRead(5000));
+    const QByteArray line = sim.readLine();
+    QTcpSocket s;
+    s.connectToHost("127.0.0.1", static_cast<quint16>(line.mid(line.lastIndexOf(':') + 1).trimmed().toUInt()));
+    ASSERT_TRUE(s.waitForConnected(5000));
+    if (c.after >= 0) s.write(Frame(Login('0')));
+    FrameReader r{s, {}};
+    for (QByteArray m; c.after > 0 && (m.isEmpty() || quint8(m[0]) != c.after);) {
+      m = r.Next().mid(4);
+      ASSERT_FALSE(m.isEmpty()) << "no message " << c.after << " came";
+      if (quint8(m[0]) == 17 && c.after != 17) s.write(Frame(QByteArray("\x13\x00", 2)));
+    }
+    if (peer != OnlyHangsUp) s.write(QByteArray("\xff\xff\xff\xff", 4));
+    while (s.bytesToWrite() > 0) ASSERT_TRUE(s.waitForBytesWritten(5000));
+    if (peer != Stays) s.disconnectFromHost();
+    const bool ended = sim.waitForFinished(20000);
+    if (!ended) sim.kill(), sim.waitForFinished(2000);
+    ASSERT_TRUE(ended) << "still running 20 s later";
+    EXPECT_EQ(sim.exitCode(), peer == OnlyHangsUp ? c.leaveExit : 1);
+    const std::string err = sim.readAllStandardError().toStdString();
+    EXPECT_NE(err.find(peer == OnlyHangsUp ? "the client closed the connection"
+                                           : "frame length of 4294967295 bytes, above the limit"),
+              std::string::npos)
+        << err;
+  }
+}
+
+const QStringList kGame{"--game", "--user", "p1", "--no-pauses", "--seat-wait", "60000"};
+
+INSTANTIATE_TEST_SUITE_P(
+    States, RoomSimBadFrame,
+    ::testing::Values(
+        BadFrameCase{"scenario at an expectation", {}, "expect 130 0 text:500`KOVA`0\nexpect 18 0\nclose\n", 0, 1},
+        BadFrameCase{"game at the login", kGame, nullptr, -1, 1},
+        BadFrameCase{"game waiting for the ready", kGame, nullptr, 0, 0},
+        BadFrameCase{"game waiting for the start answer", kGame + QStringList{"--auto-ready"}, nullptr, 17, 0},
+        BadFrameCase{"game at the client's turn", kGame + QStringList{"--auto-ready", "--first", "0"}, nullptr, 19, 0},
+        BadFrameCase{"paced game in a pause",
+                     QStringList{"--game", "--user", "p1", "--pace", "300", "--auto-ready", "--first", "1",
+                                 "--seat-wait", "60000"},
+                     nullptr, 20, 0},
+        BadFrameCase{"game watched", kGame + QStringList{"--auto-ready", "--spectate", "2"}, nullptr, 0, 0},
+        BadFrameCase{"demo waiting for the hand", QStringList{"--demo", "--user", "p1"}, nullptr, 0, 0}),
+    [](const auto& info) { return TestName(info.param.what); });
+
 }  // namespace
 
 namespace {
@@ -206,26 +295,53 @@ struct GamePeer {
   }
 };
 
+// Seed 10 with one deck: the seat empties with ten of its turns still to come.
 TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
-  for (bool wrongAnswer : {false, true}) {
+  // How the peer announces its emptied seat: once per turn as it must; twice at once; once more after
+  // its pass is relayed, as a client does when a handler that waited resumes and refreshes the turn;
+  // or too early, while it still holds cards.
+  enum class Empty { Once, Twice, AgainAfterThePass, WhileHolding };
+  struct Row {
+    const char* what;
+    bool wrongAnswer;
+    Empty empty;
+    bool paced;
+    int exit;
+  };
+  const Row rows[] = {
+      {"as the client must", false, Empty::Once, false, 0},
+      {"a wrong answer to the start", true, Empty::Once, false, 1},
+      {"hand-empty twice at once", false, Empty::Twice, false, 0},
+      {"hand-empty again after the pass", false, Empty::AgainAfterThePass, false, 0},
+      {"paced, hand-empty twice at once", false, Empty::Twice, true, 0},
+      {"paced, hand-empty again after the pass", false, Empty::AgainAfterThePass, true, 0},
+      {"hand-empty while holding cards", false, Empty::WhileHolding, false, 1},
+  };
+  const QByteArray handEmpty = Frame(QByteArray("\x02\x00\x00", 3));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
     GamePeer p;
-    ASSERT_TRUE(p.Start({"--decks", "1", "--seed", "5", "--auto-ready", "--seat-wait", "0", "--replace"}));
+    // Paced without the long pauses of a round's end: every relay still has its pause.
+    ASSERT_TRUE(p.Start({"--decks", "1", "--seed", "10", "--auto-ready", "--seat-wait", "0", "--replace", "--no-pauses"},
+                        row.paced));
     QTcpSocket s;
     s.connectToHost("127.0.0.1", p.port);
     ASSERT_TRUE(s.waitForConnected(5000));
     s.write(Frame(Login('0')));
     FrameReader r{s, {}};
-    int own = -1, relays = 0, replaced = 0;
+    int own = -1, relays = 0, replaced = 0, emptyTurns = 0;
     bool over = false;
     while (!over) {
       const QByteArray m = r.Next().mid(4);
-      ASSERT_FALSE(m.isEmpty()) << p.sim.readAll().toStdString();
+      if (m.isEmpty()) break;  // the simulator ended the run
       const auto b = [&](int i) { return static_cast<quint8>(m[i]); };
       switch (b(0)) {
         case 17:
-          s.write(Frame(QByteArray(wrongAnswer ? "\x13\x01" : "\x13\x00", 2)));
+          // Too early: with the answer, before the first turn.
+          s.write(Frame(QByteArray(row.wrongAnswer ? "\x13\x01" : "\x13\x00", 2)) +
+                  (row.empty == Empty::WhileHolding ? handEmpty : QByteArray()));
           s.waitForBytesWritten(2000);
-          if (wrongAnswer) over = true;
+          if (row.wrongAnswer) over = true;
           break;
         case 19:
           ASSERT_EQ(m.size(), 13 + 3);
@@ -241,7 +357,11 @@ TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
         case 20:
           ++relays;
           if (b(5) == 0 && b(7) != 254) own -= b(6);
-          if (b(2) == 0 && b(3) != 0 && own == 0) s.write(Frame(QByteArray("\x02\x00\x00", 3)));
+          if (b(5) == 0 && b(7) == 254 && own == 0 && row.empty == Empty::AgainAfterThePass) s.write(handEmpty);
+          if (b(2) == 0 && b(3) != 0 && own == 0) {
+            ++emptyTurns;
+            s.write(row.empty == Empty::Twice ? handEmpty + handEmpty : handEmpty);
+          }
           break;
         case 22:
           over = true;
@@ -253,9 +373,18 @@ TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
     s.disconnectFromHost();
     ASSERT_TRUE(p.sim.waitForFinished(20000));
     const std::string out = p.sim.readAll().toStdString();
-    EXPECT_EQ(p.sim.exitCode(), wrongAnswer ? 1 : 0) << out;
-    if (!wrongAnswer) EXPECT_GT(relays, 13) << out;
-    if (!wrongAnswer) EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(p.sim.exitCode(), row.exit) << out;
+    if (row.exit == 0) {
+      EXPECT_TRUE(over) << out;
+      EXPECT_GT(relays, 13) << out;
+      EXPECT_EQ(replaced, 1);
+      EXPECT_GT(emptyTurns, 1) << "the seed no longer empties the seat early: pick one that does";
+      EXPECT_NE(out.find("all as expected"), std::string::npos) << out;
+    }
+    if (row.empty == Empty::Twice || row.empty == Empty::AgainAfterThePass)
+      EXPECT_NE(out.find("repeated hand-empty taken"), std::string::npos) << out;
+    if (row.empty == Empty::WhileHolding)
+      EXPECT_NE(out.find("unexpected message from the client: 02 00 00"), std::string::npos) << out;
   }
 }
 
@@ -322,6 +451,55 @@ TEST(RoomSimGame, ClientsOwnPlaysAreCheckedAndRelayed) {
     if (cheat) EXPECT_NE(out.find("cards not held"), std::string::npos) << out;
     else EXPECT_GT(own, 3) << out;
     if (!cheat) EXPECT_NE(out.find("all as expected"), std::string::npos) << out;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With no seat wait the simulator plays the client's seat at once, but a play the client has already
+// sent comes first: the peer sends its lead with its answer to the start, before the deal reaches it,
+// and picks a card the simulator would not have led for it.
+TEST(RoomSimGame, NoSeatWaitTakesAPlayAlreadySentFirst) {
+  for (const int decks : {1, 4}) {
+    SCOPED_TRACE(testing::Message() << decks << " decks");
+    roomsim::GameConfig cfg;
+    cfg.decks = decks;
+    cfg.seed = 3;
+    const roomsim::GameEngine eng(cfg);
+    const PaiList chosen = eng.Choose();
+    char lead = 0;
+    for (uint8_t card : eng.Hand(0))
+      if (!(PaiList{card} == chosen)) lead = static_cast<char>(card);
+    GamePeer p;
+    ASSERT_TRUE(p.Start({"--decks", QString::number(decks), "--seed", "3", "--first", "0", "--auto-ready", "--seat-wait", "0"}));
+    QTcpSocket s;
+    s.connectToHost("127.0.0.1", p.port);
+    ASSERT_TRUE(s.waitForConnected(5000));
+    s.write(Frame(Login('0')));
+    FrameReader r{s, {}};
+    int own = eng.Count(0);
+    QByteArray first;  // the relay of the seat's first play
+    for (bool over = false; !over;) {
+      const QByteArray m = r.Next().mid(4);
+      if (m.isEmpty()) break;
+      const auto b = [&](int i) { return static_cast<quint8>(m[i]); };
+      if (b(0) == 17)
+        s.write(Frame(QByteArray("\x13\x00", 2)) + Frame(QByteArray("\x14\x00\x00\x00\x00\x00\x01", 7) + lead));
+      if (b(0) == 20) {
+        if (b(5) == 0 && first.isEmpty()) first = m;
+        if (b(5) == 0 && b(7) != 254) own -= b(6);
+        if (b(2) == 0 && b(3) != 0 && own == 0) s.write(Frame(QByteArray("\x02\x00\x00", 3)));
+      }
+      over = b(0) == 22;
+    }
+    s.disconnectFromHost();
+    ASSERT_TRUE(p.sim.waitForFinished(20000));
+    const std::string out = p.sim.readAll().toStdString();
+    EXPECT_EQ(p.sim.exitCode(), 0) << out;
+    EXPECT_NE(out.find("all as expected"), std::string::npos) << out;
+    EXPECT_EQ(first.mid(5).toHex(' '), (QByteArray("\x00\x01", 2) + lead).toHex(' ')) << "the peer's lead, relayed";
   }
 }
 

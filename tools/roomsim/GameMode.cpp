@@ -50,7 +50,7 @@ class Table {
       t.start();
       for (;;) {
         Wire::Got g = Next(got, static_cast<int>(std::max<qint64>(30000 - t.elapsed(), 0)));
-        if (g == Wire::Got::Closed) break;
+        if (g == Wire::Got::Closed || left_) break;
         if (g != Wire::Got::Message) {
           Fail("the client stayed after its seat was removed");
           break;
@@ -63,7 +63,8 @@ class Table {
     if (!left_)
       while (Next(extra, 0) == Wire::Got::Message) Unexpected(extra);
     wire_.Close();
-    std::printf("game: %d games, %d relays, %s\n", games_, relays_, ok_ ? "all as expected" : "FAILED");
+    const std::string repeats = repeats_ ? ", " + std::to_string(repeats_) + " repeated hand-empty taken" : "";
+    std::printf("game: %d games, %d relays%s, %s\n", games_, relays_, repeats.c_str(), ok_ ? "all as expected" : "FAILED");
     std::fflush(stdout);
     return ok_ ? 0 : 1;
   }
@@ -136,7 +137,24 @@ class Table {
       const int left = static_cast<int>(std::max<qint64>(ms - t.elapsed(), 0));
       Wire::Got g = io_.Receive(m, left);
       if (g == Wire::Got::Closed) left_ = true;
+      if (g == Wire::Got::Violation) {
+        // Nothing past a bad length can be framed: the connection is done with.
+        Fail("the client sent a frame length above the limit");
+        left_ = true;
+      }
       if (g != Wire::Got::Message) return g;
+      if (player_ && m == Bytes{2, 0, static_cast<uint8_t>(view_)}) {
+        if (emptyOwed_) {
+          emptyOwed_ = false;
+          emptyTaken_ = true;
+          return g;
+        }
+        // The client refreshes its emptied seat's turn again after a wait: a server takes repeats.
+        if (emptyTaken_) {
+          ++repeats_;
+          continue;
+        }
+      }
       if (m == Bytes{130, 1}) {
         if (++started_ > 1) Fail("the game start was reported twice");
         continue;
@@ -167,8 +185,7 @@ class Table {
     if (!ok_ || left_ || ms <= 0) return;
     QThread::msleep(static_cast<unsigned long>(ms));
     Bytes m;
-    // A millisecond, not 0: only a wait reads what already lies in the socket.
-    while (!left_ && Read(m, 1) == Wire::Got::Message) held_.push_back(m);
+    while (!left_ && Read(m, 0) == Wire::Got::Message) held_.push_back(m);
   }
 
   bool WaitReady(int game) {
@@ -179,8 +196,8 @@ class Table {
     Bytes m;
     for (;;) {
       Wire::Got g = Next(m, 3600000);
-      if (g == Wire::Got::Closed) return false;
-      if (g != Wire::Got::Message) continue;
+      if (g == Wire::Got::Timeout) continue;
+      if (g != Wire::Got::Message) return false;
       if (m == want) break;
       Unexpected(m);
       return false;
@@ -210,6 +227,7 @@ class Table {
       }
     }
     io_.Send(eng.DealMsg(view_));
+    emptyOwed_ = emptyTaken_ = false;
     if (gm_.replace) {
       Bytes r{2, 0};
       const PaiList& own = eng.Hand(view_);
@@ -253,6 +271,7 @@ class Table {
       }
       io_.Send(relay);
       ++relays_;
+      emptyOwed_ = player_ && !eng.Over() && eng.CurSeat() == view_ && eng.Count(view_) == 0;
       if (!player_ && gm_.seeChanges && relays_ % 7 == 0) io_.Send(Bytes{113, 0, static_cast<uint8_t>(relays_ % 2)});
       const int bomb = BombMs(eng.LastBombKind());
       const int pause = (eng.Phase() == 1 ? 2000 : 0) + bomb + (bomb || eng.Phase() == 1 ? 250 : 0);
@@ -268,9 +287,10 @@ class Table {
   // The client's own play, or the simulator's for it once the seat wait has passed.
   PaiList ClientPlay(GameEngine& eng, int c) {
     Bytes m;
-    Wire::Got g = gm_.seatWaitMs > 0 ? Next(m, gm_.seatWaitMs) : Wire::Got::Timeout;
-    if (g == Wire::Got::Closed) return {};
-    if (g != Wire::Got::Message) return eng.Choose();
+    // With no seat wait, a play the client already sent still comes first.
+    Wire::Got g = Next(m, gm_.seatWaitMs);
+    if (g == Wire::Got::Timeout) return eng.Choose();
+    if (g != Wire::Got::Message) return {};
     if (m.size() < 8 || m[0] != 20 || m[1] || m[2] || m[3] || m[4] || m[5] != c || m.size() != size_t{m[6]} + 7u) {
       Unexpected(m);
       return {};
@@ -298,6 +318,9 @@ class Table {
   bool left_ = false;
   int started_ = 0;
   std::deque<Bytes> held_;
+  bool emptyOwed_ = false;   // the turn is the client's emptied seat's, its hand-empty not yet read
+  bool emptyTaken_ = false;  // this game's emptied seat has sent its hand-empty: repeats are taken
+  int repeats_ = 0;
   int games_ = 0;
   int relays_ = 0;
 };

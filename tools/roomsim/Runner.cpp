@@ -18,13 +18,43 @@ void LogLine(const RunOptions& opt, const char* dir, const Bytes& msg) {
 
 bool Runner::Send(const Bytes& msg) {
   LogLine(opt_, "->", msg);
+  // A start, deal, hand or snapshot gives the client cards again: no hand-empty repeats from then on.
+  if (!msg.empty() && (msg[0] == 2 || msg[0] == 17 || msg[0] == 19 || msg[0] == 109)) handEmpty_.clear();
   return wire_.Send(msg);
 }
 
 Wire::Got Runner::Receive(Bytes& msg, int ms) {
   Wire::Got g = wire_.Receive(msg, ms);
   if (g == Wire::Got::Message) LogLine(opt_, "<-", msg);
+  if (g == Wire::Got::Violation && !endTold_)
+    std::fprintf(stderr, "kova-roomsim: the client sent a frame length of %u bytes, above the limit of %u; giving up\n",
+                 static_cast<unsigned>(wire_.BadLength()), static_cast<unsigned>(kMaxMessage));
+  if (g == Wire::Got::Closed && !endTold_) std::fprintf(stderr, "kova-roomsim: the client closed the connection\n");
+  endTold_ = endTold_ || g == Wire::Got::Violation || g == Wire::Got::Closed;
   return g;
+}
+
+static bool IsHandEmpty(const Bytes& m) { return m.size() == 3 && m[0] == 2 && m[1] == 0 && m[2] <= 3; }
+
+static bool Matches(const Step& st, const Bytes& got) {
+  if (st.op == Op::Expect || st.op == Op::SkipUntil) return got == st.bytes;
+  return st.op == Op::ExpectPrefix && got.size() >= st.bytes.size() &&
+         std::equal(st.bytes.begin(), st.bytes.end(), got.begin());
+}
+
+Wire::Got Runner::ReceiveFor(const Step& st, Bytes& got, int ms) {
+  QElapsedTimer t;
+  t.start();
+  for (;;) {
+    Wire::Got g = Receive(got, static_cast<int>(std::max<qint64>(ms - t.elapsed(), 0)));
+    const bool message = g == Wire::Got::Message;
+    if (!message || handEmpty_.empty() || got != handEmpty_ || Matches(st, got)) {
+      if (message && IsHandEmpty(got) && Matches(st, got)) handEmpty_ = got;
+      return g;
+    }
+    // The client refreshes its emptied seat's turn more than once: a server takes every repeat.
+    std::printf("     line %d: repeated hand-empty %s taken\n", st.line, Hex(got).c_str());
+  }
 }
 
 void Runner::Report(const Step& st, bool ok, const std::string& detail) {
@@ -85,14 +115,12 @@ bool Runner::RunStep(const Step& st) {
     case Op::ExpectPrefix: {
       ++checked_;
       if (!NeedClient(st)) return false;
-      Wire::Got g = Receive(got, expectMs_);
+      Wire::Got g = ReceiveFor(st, got, expectMs_);
       if (g != Wire::Got::Message) {
         Report(st, false, Describe(g));
         return false;
       }
-      bool ok = st.op == Op::Expect
-                    ? got == st.bytes
-                    : got.size() >= st.bytes.size() && std::equal(st.bytes.begin(), st.bytes.end(), got.begin());
+      bool ok = Matches(st, got);
       Report(st, ok, ok ? "" : "got " + Hex(got) + ", want " + Hex(st.bytes));
       return ok;
     }
@@ -104,7 +132,7 @@ bool Runner::RunStep(const Step& st) {
       int skipped = 0;
       for (;;) {
         qint64 left = expectMs_ - t.elapsed();
-        Wire::Got g = Receive(got, static_cast<int>(std::max<qint64>(left, 0)));
+        Wire::Got g = ReceiveFor(st, got, static_cast<int>(std::max<qint64>(left, 0)));
         if (g != Wire::Got::Message) {
           Report(st, false, Describe(g) + " (" + std::to_string(skipped) + " skipped)");
           return false;
@@ -119,7 +147,7 @@ bool Runner::RunStep(const Step& st) {
     case Op::ExpectNone: {
       ++checked_;
       if (!NeedClient(st)) return false;
-      Wire::Got g = Receive(got, st.ms);
+      Wire::Got g = ReceiveFor(st, got, st.ms);
       bool ok = g == Wire::Got::Timeout || g == Wire::Got::Closed;
       Report(st, ok, ok ? "" : g == Wire::Got::Message ? "got " + Hex(got) : Describe(g));
       return ok;
@@ -127,7 +155,7 @@ bool Runner::RunStep(const Step& st) {
     case Op::ExpectClosed: {
       ++checked_;
       if (!NeedClient(st)) return false;
-      Wire::Got g = Receive(got, expectMs_);
+      Wire::Got g = ReceiveFor(st, got, expectMs_);
       bool ok = g == Wire::Got::Closed;
       Report(st, ok, ok ? "" : g == Wire::Got::Message ? "got " + Hex(got) : Describe(g));
       return ok;

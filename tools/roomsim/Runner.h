@@ -29,12 +29,16 @@ class Runner {
   bool RunStep(const Step& st);
   void Report(const Step& st, bool ok, const std::string& detail);
   bool NeedClient(const Step& st);
+  // Receive for a step, taking repeats of the hand-empty message last matched that the step does not want.
+  Wire::Got ReceiveFor(const Step& st, Bytes& got, int ms);
 
   Wire& wire_;
   RunOptions opt_;
   int expectMs_ = 5000;
   int failed_ = 0;
   int checked_ = 0;
+  Bytes handEmpty_;
+  bool endTold_ = false;  // the connection's end is told once on stderr
 };
 
 void LogLine(const RunOptions& opt, const char* dir, const Bytes& msg);

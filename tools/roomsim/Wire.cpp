@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 
+#include <algorithm>
+
 namespace roomsim {
 
 bool Wire::Listen(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
@@ -46,6 +48,7 @@ bool Wire::TakeBuffered(Bytes& msg, bool& violation) {
   uint32_t n = (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | uint32_t(u[3]);
   if (n > kMaxMessage) {
     violation = true;
+    badLength_ = n;
     return false;
   }
   if (static_cast<uint64_t>(buf_.size()) < 4 + uint64_t(n)) return false;
@@ -67,13 +70,11 @@ Wire::Got Wire::Receive(Bytes& msg, int ms) {
       continue;
     }
     if (sock_->state() != QAbstractSocket::ConnectedState) return Got::Closed;
-    qint64 left = ms - t.elapsed();
-    if (left <= 0) return Got::Timeout;
-    if (!sock_->waitForReadyRead(static_cast<int>(left))) {
-      if (sock_->bytesAvailable() > 0) continue;
-      if (sock_->state() != QAbstractSocket::ConnectedState) return Got::Closed;
-      if (t.elapsed() >= ms) return Got::Timeout;
-    }
+    // One look at the socket even with no time left: what the client already sent is taken.
+    const qint64 left = std::max<qint64>(ms - t.elapsed(), 0);
+    if (sock_->waitForReadyRead(static_cast<int>(left)) || sock_->bytesAvailable() > 0) continue;
+    if (sock_->state() != QAbstractSocket::ConnectedState) return Got::Closed;
+    if (t.elapsed() >= ms) return Got::Timeout;
   }
 }
 

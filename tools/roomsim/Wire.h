@@ -25,8 +25,11 @@ class Wire {
 
   bool Send(const Bytes& msg);
   bool SendRaw(const Bytes& raw);
-  // Waits up to ms for one whole message; messages already buffered come first.
+  // Waits up to ms for one whole message; messages already buffered come first. After a violation
+  // every call answers Violation: nothing past the bad length can be framed.
   Got Receive(Bytes& msg, int ms);
+  // The length that broke the framing.
+  uint32_t BadLength() const { return badLength_; }
   void Close();
 
  private:
@@ -35,6 +38,7 @@ class Wire {
   QTcpServer server_;
   std::unique_ptr<QTcpSocket> sock_;
   QByteArray buf_;
+  uint32_t badLength_ = 0;
 };
 
 }  // namespace roomsim

@@ -189,14 +189,13 @@ class WaitArrivals : public GameFixture {
         break;
     }
     const std::vector<Bytes> arrival = Arrival(kind, x, next);
-    bool arrived = false;
+    bool arrived = false, posted = false;
     auto arrive = [&] {
       arrived = true;
       for (const Bytes& m : arrival) RouteRoomServerMsg(m);
     };
     if (inside && wait == Wait::NoticeBox) {
       // From the box's own event loop, while it is open.
-      bool posted = false;
       holdBoxes = [&] {
         if (arrived) return true;
         if (!posted) {

@@ -326,8 +326,8 @@ void GameOver(const Bytes& m) {
   rest.Run();
 }
 
-}  // namespace
-
+// Whether a message of this code changes the game state or draws on the table: handled inside a wait,
+// it first lets the waiting handlers finish.
 bool GameMsgChangesTable(uint8_t bteCmd) {
   switch (bteCmd) {
     case 2:
@@ -341,6 +341,8 @@ bool GameMsgChangesTable(uint8_t bteCmd) {
     default: return false;  // chat, items, a removal's box, codes nobody handles
   }
 }
+
+}  // namespace
 
 bool HoldGameArrival(const std::vector<uint8_t>& bteMsg) {
   static bool wired = false;

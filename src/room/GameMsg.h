@@ -9,9 +9,6 @@
 
 // Codes 0..94, 113 and 133 from the router.
 void ProcGameMsg(const std::vector<uint8_t>& bteMsg);
-// Whether a game message of this code changes the game state or draws on the table: handled inside a
-// wait, it first lets the waiting handlers finish.
-bool GameMsgChangesTable(uint8_t bteCmd);
 // Option buttons, clock and the user's play buttons (or the hand-empty message) for the phase; the
 // start button while waiting.
 void RefreshTurnState();

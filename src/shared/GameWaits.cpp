@@ -40,7 +40,7 @@ WaitRest::~WaitRest() { std::erase(rests, this); }
 
 void WaitRest::Run() {
   if (done_) return;
-  done_ = true;  // before it runs: what it draws may end an animation that asks for the rests again
+  done_ = true;  // first, so a rest asked for again while it runs still runs once
   if (rest_) rest_();
 }
 

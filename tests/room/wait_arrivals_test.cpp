@@ -17,6 +17,7 @@
 #include "render/TableButtons.h"
 #include "room/RoomWindow.h"
 #include "rules/GameData.h"
+#include "Scenario.h"
 
 namespace roomtest {
 namespace {
@@ -224,12 +225,9 @@ class WaitArrivals : public GameFixture {
 };
 
 std::string Hex(const std::vector<Bytes>& ms) {
-  std::ostringstream o;
-  for (const Bytes& m : ms) {
-    for (uint8_t b : m) o << std::hex << int{b} << " ";
-    o << "| ";
-  }
-  return o.str();
+  std::string s;
+  for (const Bytes& m : ms) s += roomsim::Hex(m, m.size()) + " | ";
+  return s;
 }
 
 TEST_F(WaitArrivals, EveryKindInsideEveryWaitEndsAsIfItCameAfter) {

@@ -40,7 +40,7 @@ void ProcessPendingEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void RunEventsFor(int64_t ms, const std::function<void()>& afterEvents) {
+void RunEventsFor(int64_t ms, const std::function<void()>& afterEvents, const std::function<bool()>& stop) {
   if (ms <= 0 || !QCoreApplication::instance()) return;
   QElapsedTimer clock;
   clock.start();
@@ -55,6 +55,7 @@ void RunEventsFor(int64_t ms, const std::function<void()>& afterEvents) {
     wake.start(static_cast<int>(left > 0x7FFFFFFF ? 0x7FFFFFFF : left));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     if (afterEvents) afterEvents();
+    if (stop && stop()) return;
   }
 }
 

@@ -10,8 +10,9 @@ namespace platform {
 void ProcessPendingEvents();
 
 // Runs events for `ms` milliseconds, sleeping between them (no polling); calls `afterEvents` after each
-// batch of events. Returns no earlier than `ms` after the call. ms <= 0 returns at once, running nothing.
-void RunEventsFor(int64_t ms, const std::function<void()>& afterEvents = {});
+// batch of events. Returns no earlier than `ms` after the call, unless `stop` answers true after a batch.
+// ms <= 0 returns at once, running nothing.
+void RunEventsFor(int64_t ms, const std::function<void()>& afterEvents = {}, const std::function<bool()>& stop = {});
 
 // The number of the GUI thread's current pass of its event loop: it changes between one batch of
 // events and the next, nested loops included, so something checked in one pass can be trusted for the

@@ -20,7 +20,7 @@ std::string BombFrameFile(const std::string& strPrefix, int32_t i, const std::st
   return strPrefix + (i >= 0 && i < 10 ? "0" : "") + std::to_string(i) + strExt;
 }
 
-void WaitTime(int32_t lngMs) { GamePause(lngMs); }
+bool WaitTime(int32_t lngMs) { return GamePause(lngMs); }
 
 bool BombOrigin(uint8_t bteChair, uint8_t bteBombKind, int32_t& X, int32_t& Y) {
   if (bteBombKind < 1 || bteBombKind > 3 || bteChair > 3) return false;
@@ -67,25 +67,35 @@ namespace {
 // stack up, the newest on top.
 struct Playing {
   platform::Surface& target;
-  const platform::Surface& save;
+  platform::Surface& save;
   int32_t X, Y, W, H;
+  bool frameOn = false;  // a frame lies over the saved table now
   bool stopped = false;
   Playing* under = nullptr;
 
   void PutBack() { target.PaintPicture(save.Image(), X, Y, W, H, 0, 0, W, H); }
+  void Save() {
+    save.Resize(W, H);
+    save.Cls();
+    save.PaintPicture(target.Image(), 0, 0, W, H, X, Y, W, H);
+  }
   // Another handler is about to draw inside the rectangle: the table goes back under the frame first,
-  // and the animation ends there, so what that handler draws stays.
+  // so what that handler draws lies on the table; the next frame saves the table with it.
   void Watch() {
     target.BeforeDraw = [this](int x, int y, int w, int h) {
-      if (x < X + W && X < x + w && y < Y + H && Y < y + h) Stop();
+      if (x < X + W && X < x + w && y < Y + H && Y < y + h) TakeOff();
     };
   }
   void Unwatch() { target.BeforeDraw = nullptr; }
-  void Stop() {
-    if (stopped) return;
-    stopped = true;
+  void TakeOff() {
     Unwatch();
+    if (!frameOn) return;
+    frameOn = false;
     PutBack();
+  }
+  void Stop() {
+    stopped = true;
+    TakeOff();
   }
 };
 Playing* playing = nullptr;
@@ -99,9 +109,6 @@ bool PlayImageFrames(const std::string& strPrefix, const std::string& strExt, in
   if (W <= 0 || H <= 0) return true;
   // An animation begun inside another's frame wait: the older one's frame must not be saved as table.
   if (playing) playing->Stop();
-  save.Resize(W, H);
-  save.Cls();
-  save.PaintPicture(target.Image(), 0, 0, W, H, X, Y, W, H);
   Playing self{target, save, X, Y, W, H};
   self.under = playing;
   playing = &self;
@@ -123,16 +130,17 @@ bool PlayImageFrames(const std::string& strPrefix, const std::string& strExt, in
         holder = crop.Image();
       }
       self.Unwatch();
-      self.PutBack();
+      if (self.frameOn)
+        self.PutBack();
+      else
+        self.Save();  // the table as it is now, with whatever was drawn on it since the last frame
       painter.PictureBox_PaintImageByNullBack(target, holder, scratch, lngKey, X, Y);
+      self.frameOn = true;
       self.Watch();
-      WaitTime(lngFrameMs);
+      if (!WaitTime(lngFrameMs)) break;
     }
   }
-  if (!self.stopped) {
-    self.Unwatch();
-    self.PutBack();
-  }
+  self.TakeOff();
   playing = self.under;
   return ok;
 }

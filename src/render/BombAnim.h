@@ -37,13 +37,16 @@ std::string BombFrameFile(const std::string& strPrefix, int32_t i, const std::st
 // Shows frames first..last at (X, Y) of the target, each within the W x H rectangle, which is saved
 // first and put back after every frame and at the end. A missing frame is skipped without a wait; a
 // frame that does not load ends the frames (the rectangle is still put back). Returns false then.
+// Another handler drawing inside the rectangle meanwhile finds the table there and keeps what it drew:
+// the frames go on over it. A message that moves the game on ends the frames.
 bool PlayImageFrames(const std::string& strPrefix, const std::string& strExt, int32_t lngFirst, int32_t lngLast,
                      int32_t W, int32_t H, platform::Colour lngKey, int32_t lngFrameMs, platform::Surface& target,
                      int32_t X, int32_t Y, platform::Surface& save, platform::Surface& scratch,
                      platform::Picture& holder);
 
-// Waits lngMs milliseconds while events run (GamePause); 0 returns at once.
-void WaitTime(int32_t lngMs);
+// Waits lngMs milliseconds while events run (GamePause); 0 returns at once. False when a message that
+// moved the game on ended the wait early.
+bool WaitTime(int32_t lngMs);
 
 // Paints a picture with one colour see-through: the scratch surface builds the two masks, then the
 // target is ANDed with the background mask and ORed with the image whose key pixels were blacked.

@@ -50,13 +50,10 @@ void PauseReadingFor(bool on) {
   RoomWindowPauseReading(on);
 }
 
-// Set while a held message goes back through the router, so it is not held again.
-bool releasing = false;
-
 // A game over ends the turns of its game.
 bool turnsEnded = false;
 
-void DrainHeld();
+void PumpArrivals();
 
 // The rest of the held messages after the event loop has run once.
 bool drainPosted = false;
@@ -65,26 +62,61 @@ void PostDrain() {
   drainPosted = true;
   platform::PostTask([] {
     drainPosted = false;
-    DrainHeld();
+    PumpArrivals();
   });
 }
 
-// Hands on held messages for a few milliseconds at a time, as the socket control does, so a wait
-// that closes over thousands of them does not freeze the window; later arrivals stay behind them.
-void DrainHeld() {
+// Whether the message must wait for now: too many waits are open, or a pause ended early has not
+// returned yet. A message that moves the game on lets the waiting handlers finish and ends the
+// pauses; when the innermost wait is one of them, it comes after that pause's handler has returned,
+// so no handler of the game ever waits inside another's ended pause.
+bool MustWait(const Bytes& m) {
+  if (OpenWaitCount() >= kMaxNestedWaits || InnermostWaitIsCutPause()) return true;
+  if (OpenWaitCount() == 0 || !ServerMsgMovesGameOn(m)) return false;
+  RunWaitingRests();
+  return CutOpenPauses();
+}
+
+void Hold(const Bytes& m) {
+  Held().push_back(m);
+  heldBytes += HeldCost(m);
+  if (heldBytes > kHeldBound) PauseReadingFor(true);
+}
+
+// Hands on held messages in their order for a few milliseconds at a time, as the socket control
+// does, so thousands of them do not freeze the window; later arrivals stay behind them.
+void PumpArrivals() {
   const uint32_t start = platform::TickCount();
-  while (!Held().empty() && OpenWaitCount() < kMaxNestedWaits) {
+  while (!Held().empty()) {
     if (platform::TickCount() - start >= kDrainSliceMs) {
       PostDrain();
       return;
     }
+    if (MustWait(Held().front())) return;
     Bytes m = std::move(Held().front());
     Held().pop_front();
     heldBytes -= HeldCost(m);
     if (heldBytes <= kHeldBound / 2) PauseReadingFor(false);
-    releasing = true;
-    RouteRoomServerMsg(m);
+    DispatchServerMsg(m);
   }
+}
+
+void WireArrivals() {
+  static bool wired = false;
+  if (wired) return;
+  wired = true;
+  // A pause ended early returns through its handler first; the loop that handed that handler its
+  // message, or the event loop, goes on with the held ones.
+  OnOpenWaitClosed = [](bool blnCut) {
+    if (Held().empty()) return;
+    if (blnCut)
+      PostDrain();
+    else
+      PumpArrivals();
+  };
+  OnPauseOpened = [] {
+    if (!Held().empty()) PumpArrivals();
+  };
 }
 
 // The game's box: type 1, ten seconds on "确定"; modal, so the handler waits in it.
@@ -326,39 +358,48 @@ void GameOver(const Bytes& m) {
   rest.Run();
 }
 
-// Whether a message of this code changes the game state or draws on the table: handled inside a wait,
-// it first lets the waiting handlers finish.
-bool GameMsgChangesTable(uint8_t bteCmd) {
-  switch (bteCmd) {
-    case 2:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-    case 113: return true;
-    default: return false;  // chat, items, a removal's box, codes nobody handles
-  }
+void HandReplace(const Bytes& m) {
+  if (SetShouPaiFromMsg(m)) RefreshTurnState();
+}
+
+// Every code this handler takes. One that moves the game on (a play or pass, a hand, a start, a deal,
+// a notice, a game over: what a waiting handler's rest would contradict) makes the waiting handlers
+// finish first and ends their pauses; chat, items, a removal's box, a ready mark and the spectator's
+// permission leave every wait its length.
+struct GameCode {
+  uint8_t code;
+  bool movesGameOn;
+  void (*handle)(const Bytes&);
+};
+constexpr GameCode kGameCodes[] = {
+    {1, false, ChatNotify},  {133, false, DaoJuMsg},   {5, false, PlayerQuit}, {18, false, ReadyNotify},
+    {113, false, AllowSeePaiNotify}, {17, true, GameStart}, {19, true, Deal},  {20, true, OutPaiNotify},
+    {21, true, Notice},      {22, true, GameOver},     {2, true, HandReplace},
+};
+
+const GameCode* FindGameCode(uint8_t bteCmd) {
+  for (const GameCode& g : kGameCodes)
+    if (g.code == bteCmd) return &g;
+  return nullptr;
 }
 
 }  // namespace
 
-bool HoldGameArrival(const std::vector<uint8_t>& bteMsg) {
-  static bool wired = false;
-  if (!wired) {
-    wired = true;
-    OnOpenWaitClosed = DrainHeld;
+void ArriveServerMsg(const std::vector<uint8_t>& bteMsg) {
+  WireArrivals();
+  if (!Held().empty() || MustWait(bteMsg)) {
+    Hold(bteMsg);
+    PumpArrivals();
+    return;
   }
-  if (releasing) {
-    releasing = false;
-    return false;
-  }
-  if (OpenWaitCount() < kMaxNestedWaits && Held().empty()) return false;
-  Held().push_back(bteMsg);
-  heldBytes += HeldCost(bteMsg);
-  if (heldBytes > kHeldBound) PauseReadingFor(true);
-  return true;
+  DispatchServerMsg(bteMsg);
+  // What came inside its waits and had to wait for them.
+  if (!Held().empty()) PumpArrivals();
+}
+
+bool GameMsgMovesGameOn(const std::vector<uint8_t>& bteMsg) {
+  const GameCode* g = bteMsg.empty() ? nullptr : FindGameCode(bteMsg[0]);
+  return g && g->movesGameOn;
 }
 
 size_t HeldArrivalCount() { return Held().size(); }
@@ -371,24 +412,11 @@ void ClearHeldArrivals() {
 
 void ProcGameMsg(const std::vector<uint8_t>& bteMsg) {
   if (bteMsg.empty()) return;
+  const GameCode* g = FindGameCode(bteMsg[0]);
+  if (!g) return;
   const Bytes m = bteMsg;  // the caller's buffer may be reused by a message handled inside a wait
-  if (GameMsgChangesTable(m[0])) RunWaitingRests();
-  switch (m[0]) {
-    case 1: ChatNotify(m); break;
-    case 133: DaoJuMsg(m); break;
-    case 5: PlayerQuit(m); break;
-    case 18: ReadyNotify(m); break;
-    case 113: AllowSeePaiNotify(m); break;
-    case 17: GameStart(m); break;
-    case 19: Deal(m); break;
-    case 20: OutPaiNotify(m); break;
-    case 21: Notice(m); break;
-    case 22: GameOver(m); break;
-    case 2:
-      if (SetShouPaiFromMsg(m)) RefreshTurnState();
-      break;
-    default: break;
-  }
+  if (g->movesGameOn) RunWaitingRests();
+  g->handle(m);
 }
 
 void RefreshTurnState() {

@@ -9,6 +9,8 @@
 
 // Codes 0..94, 113 and 133 from the router.
 void ProcGameMsg(const std::vector<uint8_t>& bteMsg);
+// True for a code of ProcGameMsg's that moves the game on.
+bool GameMsgMovesGameOn(const std::vector<uint8_t>& bteMsg);
 // Option buttons, clock and the user's play buttons (or the hand-empty message) for the phase; the
 // start button while waiting.
 void RefreshTurnState();
@@ -21,14 +23,15 @@ void SendHandEmpty();
 bool SetShouPaiFromMsg(const std::vector<uint8_t>& bteMsg);
 
 // At most this many waits (boxes, pauses, frames) are open one inside another while messages are
-// handled; further arrivals wait and are handled in order when a wait ends.
+// handled; further arrivals wait and are handled in order when a wait ends. A message that moves the
+// game on ends the pauses open and, when the innermost wait is a pause, waits until it has returned.
 constexpr int32_t kMaxNestedWaits = 32;
 // Held messages past this many bytes (each counted with kHeldOverhead more for its keeping) pause the
 // reading of the socket, so the server's sending waits; below half of it reading resumes.
 constexpr size_t kHeldBound = 4u << 20;
 constexpr size_t kHeldOverhead = 64;
-// True when the arriving message was held back for later (the router then does nothing more).
-bool HoldGameArrival(const std::vector<uint8_t>& bteMsg);
+// The router's arrivals: dispatched at once, or held and dispatched in their order as the waits allow.
+void ArriveServerMsg(const std::vector<uint8_t>& bteMsg);
 // Messages held back now, and what they take.
 size_t HeldArrivalCount();
 size_t HeldArrivalBytes();

@@ -61,97 +61,97 @@ bool SnapshotComplete(const Bytes& m) {
   return !partner || counted();
 }
 
-void DoRoom130(const Bytes& m, const std::string& text) {
+// The room's own sub-codes 0..5 and the user sub-codes 0, 3, 4 and 6 (byte 1); each reads its text
+// from byte 2.
+void SpectatorIn(const Bytes& m) {
+  const std::string text = MsgText(m, 2);
   const std::vector<std::string> f = SplitFields(text);
-  switch (m[1]) {
-    case 0:  // a spectator comes in
-      if (f.size() == 16 && !TrimBlanks(f[4]).empty() && RoomListGetRow(f[0]).empty()) {
-        RoomListAddRow(text);
-        RoomChatNotice(f[0] + " 进来了，正在旁观 " + f[4] + " 游戏...");
-        RoomChatUserList("ADD", f[0]);
-        PlayGameSound(8);
-      }
-      break;
-    case 1:  // the room starts over
-      InitPublicDefine();
-      RoomUnloadMsgObjects();
-      RoomInitMsgObjects();
-      InitGameData();
-      StopClockAndResetStart();
-      RoomFormPaint();
-      RoomPicGameBackPaint();
-      RoomListClear();
-      RoomChatClearUsers();
-      RoomChatSetToUserName("所有人");
-      break;
-    case 2:
-      RoomListClear();
-      RoomListLoadAll(text);
-      break;
-    case 3:
-      if (f.size() == 2) {
-        strMyUserName = f[0];
-        strViewUserName = f[1];
-        RoomListSetMyUserName(strMyUserName);
-        RoomChatSetMyUserName(strMyUserName);
-      }
-      break;
-    case 4:  // a user comes in; a row without a name is nobody's
-      if (f.size() == 16 && !f[0].empty() && RoomListGetRow(f[0]).empty()) {
-        RoomListAddRow(text);
-        RoomChatNotice(f[0] + " 进来了...");
-        RoomChatUserList("ADD", f[0]);
-        if (TrimBlanks(f[4]).empty()) {
-          int chair = ChairFromField(f[13]);
-          if (chair >= 0) {
-            udtSeat[chair].strUserName = f[0];
-            int32_t icon = 0;
-            if (FieldInt32(f[12], icon)) udtSeat[chair].lngIconNo = icon;
-            RoomPaintSeatUser(chair);
-          }
-        }
-      }
-      break;
-    case 5:
-      if (m.size() >= 3) RoomShowMainWindow(m[2] == 0);
-      break;
-    default:
-      break;
+  if (f.size() == 16 && !TrimBlanks(f[4]).empty() && RoomListGetRow(f[0]).empty()) {
+    RoomListAddRow(text);
+    RoomChatNotice(f[0] + " 进来了，正在旁观 " + f[4] + " 游戏...");
+    RoomChatUserList("ADD", f[0]);
+    PlayGameSound(8);
   }
 }
 
-void DoRoom108(const Bytes& m, const std::string& text) {
-  switch (m[1]) {
-    case 0:
-    case 3: {
-      // An empty or undecodable name is nobody's: it would otherwise match an empty seat.
-      if (text.empty()) break;
-      int chair = FindSeatByName(text);
-      if (chair < 0) break;
-      bool dropped = m[1] == 3;
-      udtSeat[chair].blnDropped = dropped;
-      RoomPaintSeatDropped(chair);
-      RoomChatNotice(dropped ? "不好，" + text + " 掉线了..." : "哈哈，" + text + " 终于上线了...");
-      break;
-    }
-    case 4:
-      if (!RoomListGetRow(text).empty()) {
-        RoomListDelRow(text);
-        RoomChatNotice("旁观用户 " + text + " 走了...");
-        RoomChatUserList("DEL", text);
-        PlayGameSound(9);
-      }
-      break;
-    case 6:
-      RoomListUpdateRow(text);
-      break;
-    default:
-      break;
+void RoomStartsOver(const Bytes&) {
+  InitPublicDefine();
+  RoomUnloadMsgObjects();
+  RoomInitMsgObjects();
+  InitGameData();
+  StopClockAndResetStart();
+  RoomFormPaint();
+  RoomPicGameBackPaint();
+  RoomListClear();
+  RoomChatClearUsers();
+  RoomChatSetToUserName("所有人");
+}
+
+void UserListLoad(const Bytes& m) {
+  RoomListClear();
+  RoomListLoadAll(MsgText(m, 2));
+}
+
+void OwnNames(const Bytes& m) {
+  const std::vector<std::string> f = SplitFields(MsgText(m, 2));
+  if (f.size() == 2) {
+    strMyUserName = f[0];
+    strViewUserName = f[1];
+    RoomListSetMyUserName(strMyUserName);
+    RoomChatSetMyUserName(strMyUserName);
   }
 }
+
+// A user comes in; a row without a name is nobody's.
+void UserIn(const Bytes& m) {
+  const std::string text = MsgText(m, 2);
+  const std::vector<std::string> f = SplitFields(text);
+  if (f.size() == 16 && !f[0].empty() && RoomListGetRow(f[0]).empty()) {
+    RoomListAddRow(text);
+    RoomChatNotice(f[0] + " 进来了...");
+    RoomChatUserList("ADD", f[0]);
+    if (TrimBlanks(f[4]).empty()) {
+      int chair = ChairFromField(f[13]);
+      if (chair >= 0) {
+        udtSeat[chair].strUserName = f[0];
+        int32_t icon = 0;
+        if (FieldInt32(f[12], icon)) udtSeat[chair].lngIconNo = icon;
+        RoomPaintSeatUser(chair);
+      }
+    }
+  }
+}
+
+void ShowWindow(const Bytes& m) {
+  if (m.size() >= 3) RoomShowMainWindow(m[2] == 0);
+}
+
+// A seat's player online again (byte 1 = 0) or dropped (3).
+void SeatOnline(const Bytes& m) {
+  // An empty or undecodable name is nobody's: it would otherwise match an empty seat.
+  const std::string text = MsgText(m, 2);
+  if (text.empty()) return;
+  int chair = FindSeatByName(text);
+  if (chair < 0) return;
+  bool dropped = m[1] == 3;
+  udtSeat[chair].blnDropped = dropped;
+  RoomPaintSeatDropped(chair);
+  RoomChatNotice(dropped ? "不好，" + text + " 掉线了..." : "哈哈，" + text + " 终于上线了...");
+}
+
+void SpectatorOut(const Bytes& m) {
+  const std::string text = MsgText(m, 2);
+  if (!RoomListGetRow(text).empty()) {
+    RoomListDelRow(text);
+    RoomChatNotice("旁观用户 " + text + " 走了...");
+    RoomChatUserList("DEL", text);
+    PlayGameSound(9);
+  }
+}
+
+void UserRowUpdate(const Bytes& m) { RoomListUpdateRow(MsgText(m, 2)); }
 
 void DoUserLeave(const Bytes& m) {
-  if (m[1] != 0) return;
   std::string name = MsgText(m, 2);
   if (RoomListGetRow(name).empty()) return;
   RoomListDelRow(name);
@@ -280,62 +280,68 @@ std::vector<uint8_t> BuildLoginMsg() {
 bool IsRoomMsgCode(uint8_t code) { return code >= 95 && code != 113 && code != 133; }
 
 void RouteRoomServerMsg(const std::vector<uint8_t>& bteMsg) {
+  if (!bteMsg.empty()) ArriveServerMsg(bteMsg);
+}
+
+namespace {
+
+void ServerText(const Bytes& m) {
+  if (m.size() >= 3) RoomChatServerText(MsgText(m, 3));
+}
+
+constexpr int16_t kAnySub = -1;
+
+// Every room message the dispatcher takes, by code and byte 1. One that moves the game on (the room
+// starting over, a running game's snapshot) makes the handlers waiting inside the game finish first
+// and ends their pauses; the others (seats, markers, users, spectators, settings, server lines) leave
+// every wait its length.
+struct RoomCode {
+  uint8_t code;
+  int16_t sub;
+  bool movesGameOn;
+  void (*handle)(const Bytes&);
+};
+constexpr RoomCode kRoomCodes[] = {
+    {RoomMsg::Room, 0, false, SpectatorIn},     {RoomMsg::Room, 1, true, RoomStartsOver},
+    {RoomMsg::Room, 2, false, UserListLoad},    {RoomMsg::Room, 3, false, OwnNames},
+    {RoomMsg::Room, 4, false, UserIn},          {RoomMsg::Room, 5, false, ShowWindow},
+    {RoomMsg::User, 0, false, SeatOnline},      {RoomMsg::User, 3, false, SeatOnline},
+    {RoomMsg::User, 4, false, SpectatorOut},    {RoomMsg::User, 6, false, UserRowUpdate},
+    {RoomMsg::Leave, 0, false, DoUserLeave},    {RoomMsg::GameSetInfo, kAnySub, false, DoGameSetInfo},
+    {RoomMsg::HandUp, kAnySub, false, DoHandUpNotify}, {RoomMsg::SysText, kAnySub, false, ServerText},
+    {RoomMsg::Snapshot, kAnySub, true, DoSnapshot},
+};
+
+// Every room message has a byte 1, even those that do not read it.
+const RoomCode* FindRoomCode(const Bytes& m) {
+  if (m.size() < 2) return nullptr;
+  for (const RoomCode& r : kRoomCodes)
+    if (r.code == m[0] && (r.sub == kAnySub || r.sub == m[1])) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+bool ServerMsgMovesGameOn(const std::vector<uint8_t>& bteMsg) {
+  if (bteMsg.empty()) return false;
+  if (!IsRoomMsgCode(bteMsg[0])) return GameMsgMovesGameOn(bteMsg);
+  const RoomCode* r = FindRoomCode(bteMsg);
+  return r && r->movesGameOn;
+}
+
+void DispatchServerMsg(const std::vector<uint8_t>& bteMsg) {
   if (bteMsg.empty()) return;
-  // Too many waits open one inside another: this one waits its turn.
-  if (HoldGameArrival(bteMsg)) return;
   if (IsRoomMsgCode(bteMsg[0]))
     DoRoomMsg(bteMsg);
   else
     ProcGameMsg(bteMsg);
 }
 
-namespace {
-
-// Seats, markers, the start button, the game: handled inside a wait, such a message first lets the
-// waiting handlers finish. User-list rows, spectators and server lines change none of them.
-bool RoomMsgChangesTable(const Bytes& m) {
-  switch (m[0]) {
-    case RoomMsg::Room: return m[1] == 1 || m[1] == 3 || m[1] == 4;
-    case RoomMsg::User: return m[1] == 0 || m[1] == 3;
-    case RoomMsg::Leave:
-    case RoomMsg::GameSetInfo:
-    case RoomMsg::HandUp:
-    case RoomMsg::Snapshot: return true;
-    default: return false;
-  }
-}
-
-}  // namespace
-
 void DoRoomMsg(const std::vector<uint8_t>& bteMsg) {
-  // Every room message has a byte 1, even those that do not read it.
-  if (bteMsg.size() < 2) return;
-  if (RoomMsgChangesTable(bteMsg)) RunWaitingRests();
-  switch (bteMsg[0]) {
-    case RoomMsg::Room:
-      DoRoom130(bteMsg, MsgText(bteMsg, 2));
-      break;
-    case RoomMsg::User:
-      DoRoom108(bteMsg, MsgText(bteMsg, 2));
-      break;
-    case RoomMsg::Leave:
-      DoUserLeave(bteMsg);
-      break;
-    case RoomMsg::GameSetInfo:
-      DoGameSetInfo(bteMsg);
-      break;
-    case RoomMsg::HandUp:
-      DoHandUpNotify(bteMsg);
-      break;
-    case RoomMsg::SysText:
-      if (bteMsg.size() >= 3) RoomChatServerText(MsgText(bteMsg, 3));
-      break;
-    case RoomMsg::Snapshot:
-      DoSnapshot(bteMsg);
-      break;
-    default:
-      break;
-  }
+  const RoomCode* r = FindRoomCode(bteMsg);
+  if (!r) return;
+  if (r->movesGameOn) RunWaitingRests();
+  r->handle(bteMsg);
 }
 
 void SendLeaveTable() {

@@ -21,11 +21,18 @@ std::vector<uint8_t> BuildLoginMsg();
 
 // Codes 95 and above go to DoRoomMsg, except 113 and 133, which go with 0..94 to ProcGameMsg.
 bool IsRoomMsgCode(uint8_t code);
-// An empty arrival goes nowhere.
+// An empty arrival goes nowhere; the others go to DispatchServerMsg, at once or, while waits hold them
+// back, in their order later.
 void RouteRoomServerMsg(const std::vector<uint8_t>& bteMsg);
+// Hands a message to DoRoomMsg or ProcGameMsg by its code.
+void DispatchServerMsg(const std::vector<uint8_t>& bteMsg);
+// True when the message moves the game on (see DoRoomMsg and ProcGameMsg): handled inside a wait, it
+// first lets the waiting handlers finish, and ends the pauses.
+bool ServerMsgMovesGameOn(const std::vector<uint8_t>& bteMsg);
 
 // The room dispatcher. Unknown codes and sub-codes, and messages too short for what a step reads,
-// change nothing.
+// change nothing. The room starting over and a snapshot move the game on: they first let the handlers
+// waiting inside the game finish.
 void DoRoomMsg(const std::vector<uint8_t>& bteMsg);
 
 // [110, 0] + own name; nothing without an own name.

@@ -5,33 +5,53 @@
 #include "shared/PublicTools.h"
 
 namespace {
-int32_t openWaits = 0;
+std::vector<OpenWait*> waits;  // outermost first
 std::vector<WaitRest*> rests;  // oldest first
-}
+int64_t cutPauses = 0;
+}  // namespace
 
-std::function<void()> OnOpenWaitClosed;
+std::function<void(bool)> OnOpenWaitClosed;
+std::function<void()> OnPauseOpened;
 std::function<void(int32_t)> GamePauseHook;
 
-OpenWait::OpenWait() { ++openWaits; }
+OpenWait::OpenWait(bool blnPause) : pause_(blnPause) { waits.push_back(this); }
 
 OpenWait::~OpenWait() {
-  --openWaits;
+  std::erase(waits, this);
+  if (cut_) ++cutPauses;
   if (OnOpenWaitClosed) {
     auto run = OnOpenWaitClosed;  // the handler may be replaced while it runs
-    run();
+    run(cut_);
   }
 }
 
-int32_t OpenWaitCount() { return openWaits; }
+int32_t OpenWaitCount() { return static_cast<int32_t>(waits.size()); }
 
-void GamePause(int32_t lngMs) {
-  OpenWait open;
-  if (GamePauseHook) {
-    auto hook = GamePauseHook;
-    hook(lngMs);
-  } else {
-    WaitMs(lngMs);
+bool CutOpenPauses() {
+  for (OpenWait* w : waits)
+    if (w->pause_) w->cut_ = true;
+  return !waits.empty() && waits.back()->pause_;
+}
+
+bool InnermostWaitIsCutPause() { return !waits.empty() && waits.back()->Cut(); }
+
+int64_t CutPauseCount() { return cutPauses; }
+
+bool GamePause(int32_t lngMs) {
+  OpenWait open(true);
+  if (OnPauseOpened) {
+    auto run = OnPauseOpened;
+    run();
   }
+  if (!open.Cut()) {
+    if (GamePauseHook) {
+      auto hook = GamePauseHook;
+      hook(lngMs);
+    } else {
+      WaitMs(lngMs, [&open] { return open.Cut(); });
+    }
+  }
+  return !open.Cut();
 }
 
 WaitRest::WaitRest(std::function<void()> rest) : rest_(std::move(rest)) { rests.push_back(this); }

@@ -174,6 +174,17 @@ void PaintSeatHandUp(uint8_t bteChair) {
   }
 }
 
+void PaintSeatHandUpsIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  for (uint8_t c = 0; c < 4; ++c) {
+    const int p = ScreenPos(c);
+    if (p < 0 || !udtSeat[c].blnHandUp) continue;
+    const POINT at = ptSeatHand[p];
+    // The box its erase clears.
+    const int64_t l = int64_t{at.x} - 1, t = int64_t{at.y} - 1;
+    if (l <= x2 && x1 <= l + 81 && t <= y2 && y1 <= t + 36) PaintSeatHandUp(c);
+  }
+}
+
 std::vector<std::string> WrapTextLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t i = 0;

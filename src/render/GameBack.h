@@ -32,6 +32,8 @@ void PaintGameBackMidRect(int32_t x, int32_t y, int32_t width, int32_t height);
 void PaintSeatUser(uint8_t bteChair);
 void PaintSeatDropped(uint8_t bteChair);
 void PaintSeatHandUp(uint8_t bteChair);
+// Draws again every raised hand whose spot lies in the box x1..x2, y1..y2 (an erase there cleared it).
+void PaintSeatHandUpsIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 
 // Prints text in white in lines of at most 8 half-width units, 12 pixels apart.
 void PrintWrapText(platform::Surface& target, int32_t x, int32_t y, const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/GameBack.h"
 #include "render/PaiPaint.h"
 #include "render/RenderTools.h"
 #include "render/TableLayout.h"
@@ -98,6 +99,8 @@ void PaintAllOutPai(bool blnLast) {
   ClearGameBackRect(Clamp32(x1), Clamp32(y1), Clamp32(x2 - x1), Clamp32(y2 - y1));
   if (const platform::Picture mid = render::SkinPicture("Res/GameBackMid.bmp"))
     t->PaintPicture(mid, (t->Width() - lngGameBackMidWidth) / 2, (t->Height() - lngGameBackMidHeight) / 2);
+  // A hand raised beside the plays stays: it is the seat's, not the round's.
+  PaintSeatHandUpsIn(x1, y1, x2 - 1, y2 - 1);
 
   const TextState kept = Remember(*t);
   SetPlayText(*t);
@@ -149,6 +152,7 @@ void ClearUserOutPai(uint8_t bteChair) {
   if (!PlayBox(bteChair, l, t, w, h)) return;
   ClearGameBackRect(Clamp32(l), Clamp32(t), Clamp32(w - 1), Clamp32(h - 1));
   PaintGameBackMidRect(Clamp32(l), Clamp32(t), Clamp32(w), Clamp32(h));
+  PaintSeatHandUpsIn(l, t, l + w - 2, t + h - 2);
 }
 
 void PaintUserOutPaiIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {

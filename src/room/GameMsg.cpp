@@ -321,8 +321,16 @@ void GameOver(const Bytes& m) {
   turnsEnded = true;
   std::array<int32_t, 4> score{};
   StopUserClock();
-  WaitRest rest([] {
-    if (blnPangGuan) ResetGameData(true);
+  std::array<bool, 4> raised{};  // hands already up as the game ends
+  for (int c = 0; c < 4; ++c) raised[c] = udtSeat[c].blnHandUp;
+  WaitRest rest([raised] {
+    if (blnPangGuan) {
+      // Hands raised since the game ended are for the next game: the reset clears only the others.
+      std::array<bool, 4> since{};
+      for (int c = 0; c < 4; ++c) since[c] = udtSeat[c].blnHandUp && !raised[c];
+      ResetGameData(true);
+      for (int c = 0; c < 4; ++c) udtSeat[c].blnHandUp = since[c];
+    }
     StopClockAndResetStart();
     if (blnPangGuan) RoomPicGameBackPaint();
     blnCanStart = !blnPangGuan;

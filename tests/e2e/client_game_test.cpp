@@ -125,29 +125,35 @@ TEST(ClientGame, WatchesAWholeGameAnsweringNothing) {
 struct Deal {
   int decks;
   int seed;
+  int games = 1;
 };
 
-void PrintTo(const Deal& d, std::ostream* os) { *os << d.decks << " decks, seed " << d.seed; }
+void PrintTo(const Deal& d, std::ostream* os) { *os << d.decks << " decks, seed " << d.seed << ", " << d.games << " games"; }
 
 class ClientGameUnpaused : public ::testing::TestWithParam<Deal> {};
 
 TEST_P(ClientGameUnpaused, TheRoomFindsAllAsExpected) {
   const Deal d = GetParam();
   // A generous time for each message the client owes: its waits nest on a busy machine.
-  const GameRun r = PlayAgainstGameMode({"--seed", QString::number(d.seed), "--no-pauses", "--timeout", "30000"},
+  const GameRun r = PlayAgainstGameMode({"--seed", QString::number(d.seed), "--games", QString::number(d.games),
+                                         "--no-pauses", "--timeout", "30000"},
                                         "--game", d.decks);
   std::string failed;
   for (size_t at = r.simOut.find("FAIL "); at != std::string::npos; at = r.simOut.find("FAIL ", at + 1))
     failed += r.simOut.substr(at, r.simOut.find('\n', at) - at) + "\n";
   EXPECT_EQ(r.simExit, 0) << failed << r.simOut << "\nclient said:\n" << r.clientOut;
   EXPECT_NE(r.simOut.find("all as expected"), std::string::npos) << failed;
+  EXPECT_NE(r.simOut.find("game: " + std::to_string(d.games) + " game"), std::string::npos) << r.simOut;
   EXPECT_TRUE(r.ended) << "the client stayed after the room closed the connection";
 }
 
 INSTANTIATE_TEST_SUITE_P(Deals, ClientGameUnpaused,
-                         ::testing::Values(Deal{1, 1}, Deal{1, 10}, Deal{1, 17}, Deal{4, 1}, Deal{4, 4}, Deal{4, 5}),
+                         // Three games in a row: each game's end and start come behind the relays of the last.
+                         ::testing::Values(Deal{1, 1}, Deal{1, 10}, Deal{1, 17}, Deal{4, 1}, Deal{4, 4}, Deal{4, 5},
+                                           Deal{4, 3, 3}, Deal{4, 5, 3}, Deal{4, 8, 3}, Deal{4, 11, 3}),
                          [](const auto& info) {
-                           return std::to_string(info.param.decks) + "_decks_seed_" + std::to_string(info.param.seed);
+                           return std::to_string(info.param.decks) + "_decks_seed_" + std::to_string(info.param.seed) +
+                                  (info.param.games > 1 ? "_" + std::to_string(info.param.games) + "_games" : "");
                          });
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game_fixture.h"
+#include "room/RoomMsg.h"
 #include "render/BombAnim.h"
 #include "render/GameBack.h"
 #include "render/OutPai.h"
@@ -22,26 +24,16 @@
 namespace roomtest {
 namespace {
 
-enum class Wait { BombFrames, RoundEndPause, GameOverPause, NoticeBox };
-enum class Kind { Play, Pass, RoundEnd, GameOver, StartDeal, Notice, HandReplace };
+enum class Wait { Bomb1Frames, Bomb2Frames, Bomb3Frames, RoundEndPause, GameOverPause, NoticeBox };
 
 const char* Name(Wait w) {
   switch (w) {
-    case Wait::BombFrames: return "bomb frames";
+    case Wait::Bomb1Frames: return "trio bomb's frames";
+    case Wait::Bomb2Frames: return "four jokers' frames";
+    case Wait::Bomb3Frames: return "joker pair's frames";
     case Wait::RoundEndPause: return "round-end pause";
-    case Wait::GameOverPause: return "game over's pause";
+    case Wait::GameOverPause: return "spectator's game-over pause";
     default: return "notice box";
-  }
-}
-const char* Name(Kind k) {
-  switch (k) {
-    case Kind::Play: return "play";
-    case Kind::Pass: return "pass";
-    case Kind::RoundEnd: return "round-ending relay";
-    case Kind::GameOver: return "game over";
-    case Kind::StartDeal: return "start with deal";
-    case Kind::Notice: return "notice";
-    default: return "hand replacement";
   }
 }
 
@@ -73,23 +65,70 @@ Bytes GameOverMsg() {
   return m;
 }
 
-// The messages of one kind, from chair `x`, which names `next`.
-std::vector<Bytes> Arrival(Kind k, uint8_t x, uint8_t next) {
-  switch (k) {
-    case Kind::Play: return {Relay(x, next, 2, {44})};
-    case Kind::Pass: return {Relay(x, next, 2, {254})};
-    case Kind::RoundEnd: return {Relay(x, next, 1, {254})};
-    case Kind::GameOver: return {GameOverMsg()};
-    case Kind::StartDeal: return {Start(2), Deal()};
-    case Kind::Notice: return {Msg({21}, "请注意")};
-    default: return {Bytes{2, 0, 3, 0, 1, 2, 0}};
-  }
+// A running four-deck game as a client finds it on joining.
+Bytes RunningSnapshot() {
+  return {109, 0, 1, 0, 1, 4, 1, 25, 3, 2, 0, 0x01, 0x2c, 0, 45, 0, 15, 1, 23, 1, 2, 1, 0, 0, 0, 0,
+          20, 21, 22, 23, 0, 2, 10, 23, 1, 254, 0, 3, 0, 13, 26, 1, 2, 53, 11};
 }
+
+// The seated four and a second spectator, who watches chair 2.
+std::string UserRows() {
+  return Row("me", "", "1", "0") + "\n" + Row("乙", "", "2", "1") + "\n" + Row("丙", "", "3", "2") + "\n" +
+         Row("丁", "", "4", "3") + "\n" + Row("看客二", "丙", "5", "2");
+}
+
+// Every kind of message the server sends, from chair `x`, which names `next` where it names a seat;
+// whether it moves the game on.
+struct Kind {
+  const char* name;
+  bool movesGameOn;
+  std::vector<Bytes> (*make)(uint8_t x, uint8_t next);
+};
+const Kind kKinds[] = {
+    {"play", true, [](uint8_t x, uint8_t n) { return std::vector<Bytes>{Relay(x, n, 2, {44})}; }},
+    {"pass", true, [](uint8_t x, uint8_t n) { return std::vector<Bytes>{Relay(x, n, 2, {254})}; }},
+    {"round-ending relay", true, [](uint8_t x, uint8_t n) { return std::vector<Bytes>{Relay(x, n, 1, {254})}; }},
+    {"game over", true, [](uint8_t, uint8_t) { return std::vector<Bytes>{GameOverMsg()}; }},
+    {"start with deal", true, [](uint8_t, uint8_t) { return std::vector<Bytes>{Start(2), Deal()}; }},
+    {"notice", true, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({21}, "请注意")}; }},
+    {"hand replacement", true, [](uint8_t, uint8_t) { return std::vector<Bytes>{Bytes{2, 0, 3, 0, 1, 2, 0}}; }},
+    {"room starting over", true, [](uint8_t, uint8_t) { return std::vector<Bytes>{Bytes{130, 1}}; }},
+    {"snapshot", true, [](uint8_t, uint8_t) { return std::vector<Bytes>{RunningSnapshot()}; }},
+    {"chat", false,
+     [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({1}, "乙`所有人`乙`所有人`12:00:00`#000000`9`0``你好")}; }},
+    {"item list", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({133, 0}, "1`花`10`送花`0")}; }},
+    {"item notice", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({133, 2}, "道具到了")}; }},
+    {"item use", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Bytes{133, 3, 1, 2, 0, 0, 0, 5}}; }},
+    {"another's removal", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({5, 0, 1}, "超时")}; }},
+    {"ready mark", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Bytes{18, 2}}; }},
+    {"see permission", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Bytes{113, 0, 1}}; }},
+    {"spectator in", false,
+     [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({130, 0}, Row("看客三", "乙", "6", "1"))}; }},
+    {"user list", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({130, 2}, UserRows())}; }},
+    {"own names", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({130, 3}, "me`me")}; }},
+    {"user in", false,
+     [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({130, 4}, Row("戊", "", "7", "2"))}; }},
+    // Hidden, as the window of these runs is: a showing would lay it out anew for its screen.
+    {"window hidden", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Bytes{130, 5, 1}}; }},
+    {"seat online", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({108, 0}, "丙")}; }},
+    {"seat dropped", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({108, 3}, "丙")}; }},
+    {"spectator out", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({108, 4}, "看客二")}; }},
+    {"row update", false,
+     [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({108, 6}, Row("丙", "", "9", "2"))}; }},
+    {"spectator leaves", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({110, 0}, "看客二")}; }},
+    {"seated player leaves", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({110, 0}, "丙")}; }},
+    {"leave of another form", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({110, 1}, "丙")}; }},
+    {"settings line", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({111, 0}, "a`b`c`0`e`0")}; }},
+    {"hand up", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({112, 0}, "丁")}; }},
+    {"server line", false, [](uint8_t, uint8_t) { return std::vector<Bytes>{Msg({105, 0, 0}, "服务器维护")}; }},
+};
 
 struct Outcome {
   QImage table;
   std::string state;
   std::vector<Bytes> sent;
+  std::vector<int32_t> pauses;  // every pause and frame wait, in order
+  bool cut = false;             // a pause ended early
 };
 
 std::string Cards(const PaiList& p) {
@@ -143,15 +182,22 @@ class WaitArrivals : public GameFixture {
 
   // The table and the game up to the handler that waits, which then runs; `arrival` comes inside its
   // wait or after it.
-  Outcome Run(Wait wait, Kind kind, bool inside) {
+  Outcome Run(Wait wait, const Kind& kind, bool inside) {
     const bool spectator = wait == Wait::GameOverPause;
     strMyUserName = spectator ? "看客" : "me";
+    // As the fixture began: a room starting over in the run before has reset them.
+    InitPublicDefine();
+    strAppPath = std::string(KOVA_STAGE_APP) + "/";
+    strLobbyPath = std::string(KOVA_STAGE_LOBBY) + "/";
+    w->picGameBack.Canvas().Resize(1000, 700);
+    SetGameBackLayoutFor(1000, 700, 1280);
     Fresh("me");
     blnPangGuan = spectator;
     bteGameRunning = 0;
     blnCanStart = false;
     ClearHeldArrivals();
     StopUserClock();
+    RouteRoomServerMsg(Msg({130, 2}, UserRows()));
     SentNow();
 
     ProcGameMsg(Start(1));
@@ -160,15 +206,19 @@ class WaitArrivals : public GameFixture {
     Bytes waiting;
     int32_t waitMs = 0;
     switch (wait) {
-      case Wait::BombFrames:
+      case Wait::Bomb1Frames:
+      case Wait::Bomb2Frames:
+      case Wait::Bomb3Frames: {
         // The right seat's pair lies on the table when the user's bomb names it next.
         ProcGameMsg(Relay(1, 2, 2, {14, 27}));
         ProcGameMsg(Relay(2, 3, 2, {254}));
         ProcGameMsg(Relay(3, 0, 2, {254}));
-        waiting = Relay(0, 1, 2, {3, 16, 29});
-        waitMs = udtBombFrames[1].lngFrameMs;
+        const int k = wait == Wait::Bomb1Frames ? 1 : wait == Wait::Bomb2Frames ? 2 : 3;
+        waiting = k == 1 ? Relay(0, 1, 2, {3, 16, 29}) : k == 2 ? Relay(0, 1, 2, {52, 52, 52, 52}) : Relay(0, 1, 2, {52, 52});
+        waitMs = udtBombFrames[k].lngFrameMs;
         x = 1, next = 2;
         break;
+      }
       case Wait::RoundEndPause:
         ProcGameMsg(Relay(1, 2, 2, {41}));  // five points in the round
         ProcGameMsg(Relay(2, 3, 2, {254}));
@@ -189,7 +239,7 @@ class WaitArrivals : public GameFixture {
         x = 2, next = 3;
         break;
     }
-    const std::vector<Bytes> arrival = Arrival(kind, x, next);
+    const std::vector<Bytes> arrival = kind.make(x, next);
     bool arrived = false, posted = false;
     auto arrive = [&] {
       arrived = true;
@@ -210,8 +260,11 @@ class WaitArrivals : public GameFixture {
         if (!arrived && ms == waitMs) arrive();
       };
     }
+    pauses.clear();
+    const int64_t cutBefore = CutPauseCount();
     RouteRoomServerMsg(waiting);
     EXPECT_EQ(arrived, inside) << "the arrival came inside the wait";
+    const bool cut = CutPauseCount() != cutBefore;
     onPause = nullptr;
     holdBoxes = nullptr;
     if (!inside) arrive();
@@ -220,7 +273,7 @@ class WaitArrivals : public GameFixture {
     // The clock's seconds are the only thing time may change.
     lngClockTick = 0;
     PaintUserClock(true);
-    return {w->picGameBack.Canvas().qimage().copy(), StateText(), SentNow()};
+    return {w->picGameBack.Canvas().qimage().copy(), StateText(), SentNow(), pauses, cut};
   }
 };
 
@@ -233,12 +286,11 @@ std::string Hex(const std::vector<Bytes>& ms) {
 TEST_F(WaitArrivals, EveryKindInsideEveryWaitEndsAsIfItCameAfter) {
   Connect();
   SentNow();
-  const Wait waits[] = {Wait::BombFrames, Wait::RoundEndPause, Wait::GameOverPause, Wait::NoticeBox};
-  const Kind kinds[] = {Kind::Play,      Kind::Pass,   Kind::RoundEnd,   Kind::GameOver,
-                        Kind::StartDeal, Kind::Notice, Kind::HandReplace};
+  const Wait waits[] = {Wait::Bomb1Frames,   Wait::Bomb2Frames,   Wait::Bomb3Frames,
+                        Wait::RoundEndPause, Wait::GameOverPause, Wait::NoticeBox};
   for (Wait wt : waits) {
-    for (Kind k : kinds) {
-      SCOPED_TRACE(std::string(Name(k)) + " inside the " + Name(wt));
+    for (const Kind& k : kKinds) {
+      SCOPED_TRACE(std::string(k.name) + " inside the " + Name(wt));
       const Outcome after = Run(wt, k, false);
       const Outcome inside = Run(wt, k, true);
       EXPECT_EQ(inside.state, after.state);
@@ -248,7 +300,137 @@ TEST_F(WaitArrivals, EveryKindInsideEveryWaitEndsAsIfItCameAfter) {
         for (int x = 0; x < after.table.width(); ++x)
           if (inside.table.pixel(x, y) != after.table.pixel(x, y) && differ++ == 0) firstX = x, firstY = y;
       EXPECT_EQ(differ, 0) << "table pixels differ, the first at (" << firstX << ", " << firstY << ")";
+      EXPECT_FALSE(after.cut);
+      // One that moves nothing on leaves every wait its length; one that moves the game on ends the
+      // pause it comes in (a box stays until it is answered).
+      if (!k.movesGameOn) {
+        EXPECT_FALSE(inside.cut);
+        EXPECT_EQ(inside.pauses, after.pauses);
+      } else {
+        EXPECT_EQ(inside.cut, wt != Wait::NoticeBox);
+      }
     }
+  }
+}
+
+// With the real clock: a message that moves nothing on, 0.3 s into the round-end pause or the
+// spectator's pause after a game, leaves the pause its whole length, and what the pause shows (the
+// round's last play, the result and the revealed hands) stays until it ends.
+TEST_F(WaitArrivals, AMessageThatMovesNothingOnLeavesThePauseItsLength) {
+  Connect();
+  SentNow();
+  struct Case {
+    const char* name;
+    bool spectator;
+    Bytes arrival;
+  } cases[] = {
+      {"spectator leaves", false, Msg({110, 0}, "看客二")},
+      {"seat online", false, Msg({108, 0}, "丙")},
+      {"ready mark", false, Bytes{18, 2}},
+      {"see permission", true, Bytes{113, 0, 1}},
+      {"seated player leaves", true, Msg({110, 0}, "丙")},
+  };
+  GamePauseHook = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    strMyUserName = c.spectator ? "看客" : "me";
+    Fresh("me");
+    blnPangGuan = c.spectator;
+    RouteRoomServerMsg(Msg({130, 2}, UserRows()));
+    ProcGameMsg(Start(1));
+    ProcGameMsg(Deal());
+    ProcGameMsg(Relay(1, 2, 2, {41}));
+    Bytes waiting = GameOverMsg();
+    if (!c.spectator) {
+      ProcGameMsg(Relay(2, 3, 2, {254}));
+      ProcGameMsg(Relay(3, 0, 2, {254}));
+      waiting = Relay(0, 1, 1, {254});
+    }
+    // What the pause shows: chair 1's play, or chair 3's revealed hand.
+    auto shown = [&] { return c.spectator ? udtSeat[3].bteShowPai.Count() > 0 : udtSeat[1].bteOutPai.Count() > 0; };
+    bool keptWhileOpen = true, arrived = false;
+    QTimer::singleShot(300, [&] {
+      arrived = true;
+      RouteRoomServerMsg(c.arrival);
+    });
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      if (OpenWaitCount() > 0) keptWhileOpen = keptWhileOpen && shown() && bteOutButState[0] == ButState::Hidden;
+    });
+    look.start(20);
+    const int64_t cutBefore = CutPauseCount();
+    QElapsedTimer t;
+    t.start();
+    RouteRoomServerMsg(waiting);
+    const qint64 took = t.elapsed();
+    look.stop();
+    EXPECT_TRUE(arrived);
+    EXPECT_TRUE(keptWhileOpen);
+    EXPECT_EQ(CutPauseCount(), cutBefore);
+    EXPECT_GE(took, c.spectator ? 5000 : 2000);
+    EXPECT_EQ(OpenWaitCount(), 0);
+  }
+}
+
+// A server that sends faster than the pauses: a burst of round ends and then a game start. Every
+// pause gives way to the next message, so the start is answered at once whatever the burst's length,
+// and the table, the game and what the client sent are those of the same messages spaced out.
+TEST_F(WaitArrivals, ABurstOfRoundEndsFasterThanThePausesIsKeptUpWith) {
+  Connect();
+  SentNow();
+  auto burst = [](int n) {
+    std::vector<Bytes> ms{Start(1), Deal()};
+    for (int i = 0; i < n; ++i) {
+      const uint8_t x = static_cast<uint8_t>(i % 4), next = static_cast<uint8_t>((i + 1) % 4);
+      ms.push_back(i % 3 == 0 ? Relay(x, next, 1, {254}) : Relay(x, next, 1, {static_cast<uint8_t>(40 + i % 8)}));
+    }
+    ms.push_back(Start(2));
+    return ms;
+  };
+  auto reset = [&] {
+    strMyUserName = "me";
+    Fresh("me");
+    blnPangGuan = false;
+    bteGameRunning = 0;
+    blnCanStart = false;
+    ClearHeldArrivals();
+    StopUserClock();
+    SentNow();
+  };
+  for (int n : {1, 10, 34, 60, 1000}) {
+    SCOPED_TRACE(testing::Message() << n << " round ends");
+    const std::vector<Bytes> ms = burst(n);
+    // Spaced out: each after the last one's waits.
+    reset();
+    GamePauseHook = [](int32_t) {};
+    for (const Bytes& m : ms) RouteRoomServerMsg(m);
+    lngClockTick = 0;
+    PaintUserClock(true);
+    const Outcome spaced{w->picGameBack.Canvas().qimage().copy(), StateText(), SentNow()};
+
+    // At once, over the socket, with the real pauses.
+    reset();
+    GamePauseHook = nullptr;
+    const int64_t cutBefore = CutPauseCount();
+    for (const Bytes& m : ms) PeerSend(m);
+    peer->flush();
+    const Bytes answer{19, 0};
+    std::vector<Bytes> sent;
+    QElapsedTimer t;
+    t.start();
+    while (std::count(sent.begin(), sent.end(), answer) < 2 && t.elapsed() < 60000) {
+      const std::vector<Bytes> now = SentNow();
+      sent.insert(sent.end(), now.begin(), now.end());
+    }
+    ASSERT_EQ(std::count(sent.begin(), sent.end(), answer), 2) << "both starts answered";
+    EXPECT_EQ(HeldArrivalCount(), 0u);
+    EXPECT_EQ(OpenWaitCount(), 0);
+    EXPECT_EQ(CutPauseCount() - cutBefore, n) << "every round end's pause gave way to the next message";
+    lngClockTick = 0;
+    PaintUserClock(true);
+    EXPECT_EQ(StateText(), spaced.state);
+    EXPECT_EQ(Hex(sent), Hex(spaced.sent));
+    EXPECT_TRUE(w->picGameBack.Canvas().qimage() == spaced.table) << "the table differs from the spaced-out one";
   }
 }
 

@@ -400,6 +400,63 @@ TEST(SocketControl, ABurstWaitsWithTheServerWhileTheHandlerIsBehind) {
   }
 }
 
+// Qt's warnings while it lives, kept instead of printed.
+struct QtWarnings {
+  static inline std::vector<std::string>* sink = nullptr;
+  std::vector<std::string> lines;
+  QtMessageHandler before;
+  QtWarnings() : before(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    if (sink) sink->push_back(m.toStdString());
+  })) {
+    sink = &lines;
+  }
+  ~QtWarnings() {
+    qInstallMessageHandler(before);
+    sink = nullptr;
+  }
+};
+
+// The server ends the connection while the game still hands on what it read and replies to each
+// message: a reply after the close draws the server's reset, and the socket is broken for the next.
+// Those replies go nowhere, quietly; the messages read before the close still come, one handler
+// after another, and then Closed.
+TEST(SocketControl, RepliesAfterTheServerClosedAreDroppedQuietly) {
+  QtWarnings warnings;
+  Peer peer;
+  Client client;
+  ASSERT_TRUE(client.ConnectTo(peer));
+  std::vector<std::string> order;
+  std::vector<bool> sent;  // every reply's answer, in order
+  client.sock->DataArrival = [&](const Bytes& m) {
+    order.push_back("begin " + std::to_string(m[0]));
+    client.got.push_back(m);
+    if (m[0] == 1) peer.conn->close();
+    for (int i = 0; i < 3; ++i) sent.push_back(client.sock->Send(Bytes{19, m[0]}));
+    order.push_back("end " + std::to_string(m[0]));
+  };
+  client.sock->Closed = [&] {
+    ++client.closed;
+    order.push_back("closed");
+    sent.push_back(client.sock->Send(Bytes{2, 0, 1}));
+  };
+  // The control takes all three at once.
+  peer.conn->write(Frame({1}) + Frame({2}) + Frame({3}));
+  ASSERT_TRUE(WaitUntil([&] { return client.closed > 0; }));
+  sent.push_back(client.sock->Send(Bytes{2, 0, 2}));
+  RunEventsFor(100);
+  const std::vector<std::string> want = {"begin 1", "end 1", "begin 2", "end 2", "begin 3", "end 3", "closed"};
+  EXPECT_EQ(order, want);
+  ASSERT_EQ(sent.size(), 11u);
+  // The socket breaks at some reply after the close and refuses every one after it.
+  const auto firstRefused = std::find(sent.begin(), sent.end(), false);
+  EXPECT_LT(firstRefused - sent.begin(), 9) << "the reset never came";
+  EXPECT_TRUE(std::all_of(firstRefused, sent.end(), [](bool b) { return !b; }));
+  EXPECT_EQ(client.closed, 1);
+  EXPECT_EQ(client.failed, 0);
+  EXPECT_FALSE(client.sock->IsConnected());
+  for (const std::string& line : warnings.lines) ADD_FAILURE() << "Qt warned: " << line;
+}
+
 TEST(SocketControl, HandlerMayDestroyTheControl) {
   // The closed and failed handlers unload the main window, which destroys the control.
   {

@@ -56,6 +56,9 @@ class SckClientCore : public QObject {
 
   bool send(const std::uint8_t* data, std::size_t n) {
     if (!sock_ || !connected_ || ended_ || n > ZymSckClientMain::kMaxMessage) return false;
+    // Once the peer has gone, replies of the handlers still running go nowhere; a socket that a
+    // failed write has closed would only complain of each.
+    if (peerGone_ || !sock_->isWritable()) return false;
     QByteArray frame;
     frame.reserve(static_cast<qsizetype>(n + 4));
     frame.append(static_cast<char>((n >> 24) & 0xFF));
@@ -63,9 +66,14 @@ class SckClientCore : public QObject {
     frame.append(static_cast<char>((n >> 8) & 0xFF));
     frame.append(static_cast<char>(n & 0xFF));
     frame.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(n));
-    if (sock_->write(frame) != frame.size()) return false;
-    sock_->flush();
-    return true;
+    // A write that finds the connection reset closes the socket and tells of the end from inside;
+    // a failure told there may destroy this object.
+    std::shared_ptr<bool> alive = alive_;
+    inSend_ = true;
+    const bool taken = sock_->write(frame) == frame.size();
+    if (taken) sock_->flush();
+    if (*alive) inSend_ = false;
+    return taken;
   }
 
   void close() {
@@ -151,7 +159,11 @@ class SckClientCore : public QObject {
     if (ended_ || peerGone_) return;
     peerGone_ = true;
     timeout_.stop();
-    deliver();
+    // Told from inside a send: the next handlers run once the one sending has returned.
+    if (inSend_)
+      post();
+    else
+      deliver();
   }
 
   void onReadable() {
@@ -278,6 +290,7 @@ class SckClientCore : public QObject {
   bool posted_ = false;
   bool violation_ = false;
   bool inConnect_ = false;
+  bool inSend_ = false;
   bool paused_ = false;
   bool peerGone_ = false;  // the peer closed; what was read is still handed on
 };

@@ -27,7 +27,8 @@ class ZymSckClientMain : public Control {
   // Starts connecting and returns at once; Connected or Failed follows on the window thread.
   // timeoutSeconds bounds the name lookup and the connect (values below 1 mean 1).
   void Connect(const std::string& host, std::int32_t port, std::int32_t timeoutSeconds);
-  // Sends one whole message. False (and nothing sent) when not connected or the message is too long.
+  // Sends one whole message. False (and nothing sent) when not connected, once the peer has closed
+  // (Closed may still be to come), or when the message is too long.
   bool Send(const std::vector<std::uint8_t>& message);
   // The same for the elements first..last of an array indexed from 0.
   bool Send(const std::vector<std::uint8_t>& bytes, std::int64_t first, std::int64_t last);

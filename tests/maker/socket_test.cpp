@@ -392,6 +392,9 @@ TEST(SocketControl, ABurstWaitsWithTheServerWhileTheHandlerIsBehind) {
     EXPECT_EQ(seen.closedAfter, c.count) << "Closed after every message";
     EXPECT_EQ(seen.wrong, -1) << "first message out of order or changed";
     EXPECT_TRUE(server.Finished());
+    const auto counts = client.sock->Counts();
+    EXPECT_LE(counts.peakUnread, ZymSckClientMain::kMaxUnread);
+    EXPECT_LE(counts.moved, counts.read) << "bytes moved to make room";
 #ifndef __SANITIZE_ADDRESS__
     // The sanitizer keeps freed blocks resident for a while, so only a plain build counts memory.
     const long long grew = seen.peakRss - seen.startRss;
@@ -455,6 +458,48 @@ TEST(SocketControl, RepliesAfterTheServerClosedAreDroppedQuietly) {
   EXPECT_EQ(client.failed, 0);
   EXPECT_FALSE(client.sock->IsConnected());
   for (const std::string& line : warnings.lines) ADD_FAILURE() << "Qt warned: " << line;
+}
+
+// A handler slower than the server keeps the control's unread bytes at their bound: reading goes on
+// only as messages are handed on, never past the bound, and the room it makes costs no more moving
+// than the bytes read.
+TEST(SocketControl, UnreadBytesStayWithinTheBoundAndCostLittleMoving) {
+  constexpr std::size_t kBound = ZymSckClientMain::kMaxUnread;
+  constexpr long long kCount = 3 * (kBound >> 10);  // 1 KiB messages, three times the bound
+  long long written = 0;
+  peer::StreamPeer server([&](std::string& chunk) {
+    chunk.clear();
+    for (; written < kCount && chunk.size() < 65536; ++written) {
+      const Bytes m = Pattern(1020, static_cast<std::uint8_t>(written));
+      chunk += std::string("\0\0\3\xfc", 4);
+      chunk.append(reinterpret_cast<const char*>(m.data()), m.size());
+    }
+    return !chunk.empty();
+  });
+  Client client;
+  // Each message takes longer than the control's slice, until the bound has been met for a while.
+  long long got = 0, wrong = -1, slowUntil = 4000;
+  client.sock->DataArrival = [&](const Bytes& m) {
+    if (wrong < 0 && m != Pattern(1020, static_cast<std::uint8_t>(got))) wrong = got;
+    const auto peak = client.sock->Counts().peakUnread;
+    if (peak + 4096 >= kBound) slowUntil = std::min(slowUntil, got + 32);
+    if (++got < slowUntil) {
+      QElapsedTimer busy;
+      busy.start();
+      while (busy.nsecsElapsed() < 5000000) {
+      }
+    }
+  };
+  client.sock->Connect("127.0.0.1", server.port(), 5);
+  ASSERT_TRUE(WaitUntil([&] { return client.closed + client.failed > 0; }, 120000)) << got << " handed on";
+  EXPECT_EQ(client.closed, 1);
+  EXPECT_EQ(got, kCount);
+  EXPECT_EQ(wrong, -1) << "first message out of order or changed";
+  const auto counts = client.sock->Counts();
+  EXPECT_EQ(counts.read, static_cast<std::uint64_t>(kCount) * 1024);
+  EXPECT_GE(counts.peakUnread + 4096, kBound) << "the handler never fell behind as far as the bound";
+  EXPECT_LE(counts.peakUnread, kBound);
+  EXPECT_LE(counts.moved, counts.read);
 }
 
 TEST(SocketControl, HandlerMayDestroyTheControl) {

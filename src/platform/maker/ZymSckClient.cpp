@@ -29,6 +29,7 @@ class SckClientCore : public QObject {
   void connectTo(const std::string& host, std::int32_t port, std::int32_t seconds) {
     dropSocket();
     dropUnread();
+    counts_ = {};
     ended_ = false;
     connected_ = false;
     peerGone_ = false;
@@ -91,6 +92,8 @@ class SckClientCore : public QObject {
   }
 
   bool readingPaused() const { return paused_; }
+
+  const ZymSckClientMain::ReadCounts& counts() const { return counts_; }
 
  private:
   void dropSocket() {
@@ -184,22 +187,29 @@ class SckClientCore : public QObject {
   }
 
   // Takes what the socket holds up to kMaxUnread bytes not yet handed on. True when it took any.
-  // The unread bytes move to the front of one block that never outgrows kMaxUnread.
+  // The unread bytes move to the front only over at least as many bytes handed on, so moving costs
+  // no more than reading; otherwise the block grows, to twice kMaxUnread at most.
   bool fill() {
     if (!sock_ || ended_ || paused_ || avail() >= kMaxUnread) return false;
     const auto n = static_cast<std::size_t>(
         std::min<qint64>(sock_->bytesAvailable(), static_cast<qint64>(kMaxUnread - avail())));
     if (n == 0) return false;
     if (end_ + n > buf_.size()) {
-      if (avail() > 0) std::memmove(buf_.data(), buf_.data() + pos_, avail());
-      end_ = avail();
-      pos_ = 0;
-      if (buf_.capacity() < kMaxUnread) buf_.reserve(kMaxUnread);
+      if (pos_ >= avail()) {
+        if (avail() > 0) std::memmove(buf_.data(), buf_.data() + pos_, avail());
+        counts_.moved += avail();
+        end_ = avail();
+        pos_ = 0;
+      }
+      // Reserved once, so growing never copies the block.
+      if (buf_.capacity() < kBlock) buf_.reserve(kBlock);
       if (end_ + n > buf_.size()) buf_.resize(end_ + n);
     }
     const qint64 got = sock_->read(reinterpret_cast<char*>(buf_.data() + end_), static_cast<qint64>(n));
     if (got <= 0) return false;
     end_ += static_cast<std::size_t>(got);
+    counts_.read += static_cast<std::uint64_t>(got);
+    counts_.peakUnread = std::max(counts_.peakUnread, avail());
     return true;
   }
 
@@ -276,8 +286,10 @@ class SckClientCore : public QObject {
 
   static constexpr std::chrono::milliseconds kSlice{4};
   static constexpr qint64 kReadBuffer = 256 * 1024;
-  // Room for several of the largest messages.
-  static constexpr std::size_t kMaxUnread = 4u << 20;
+  static constexpr std::size_t kMaxUnread = ZymSckClientMain::kMaxUnread;
+  static_assert(kMaxUnread >= ZymSckClientMain::kMaxMessage + 4, "a whole frame of the largest size must fit");
+  // Left unmoved, the head handed on is shorter than the unread rest, itself under kMaxUnread.
+  static constexpr std::size_t kBlock = 2 * kMaxUnread;
 
   ZymSckClientMain* owner_;
   std::shared_ptr<bool> alive_;
@@ -293,6 +305,7 @@ class SckClientCore : public QObject {
   bool inSend_ = false;
   bool paused_ = false;
   bool peerGone_ = false;  // the peer closed; what was read is still handed on
+  ZymSckClientMain::ReadCounts counts_;
 };
 
 namespace {
@@ -328,5 +341,7 @@ bool ZymSckClientMain::IsConnected() const { return core_->isConnected(); }
 void ZymSckClientMain::PauseReading(bool on) { core_->pauseReading(on); }
 
 bool ZymSckClientMain::ReadingPaused() const { return core_->readingPaused(); }
+
+ZymSckClientMain::ReadCounts ZymSckClientMain::Counts() const { return core_->counts(); }
 
 }  // namespace platform

@@ -20,6 +20,9 @@ class SckClientCore;
 class ZymSckClientMain : public Control {
  public:
   static constexpr std::size_t kMaxMessage = 1048576;
+  // Reading stops while this many bytes read are not yet handed on: room for several of the largest
+  // frames, so a whole one always fits and a larger limit cannot stop reading for good.
+  static constexpr std::size_t kMaxUnread = 4 * (kMaxMessage + 4);
 
   explicit ZymSckClientMain(QWidget* parent = nullptr);
   ~ZymSckClientMain() override;
@@ -39,6 +42,14 @@ class ZymSckClientMain : public Control {
   // once the system's buffers are full; resuming goes on in order.
   void PauseReading(bool on);
   bool ReadingPaused() const;
+
+  // What reading this connection has cost so far, for tests and benchmarks.
+  struct ReadCounts {
+    std::uint64_t read = 0;       // bytes taken from the socket
+    std::uint64_t moved = 0;      // bytes moved inside the control to make room
+    std::size_t peakUnread = 0;   // most bytes read and not yet handed on at one time
+  };
+  ReadCounts Counts() const;
 
   // The control's flag property: kept, no effect.
   bool Flag() const { return flag_; }

@@ -403,6 +403,7 @@ TEST(SocketControl, ABurstWaitsWithTheServerWhileTheHandlerIsBehind) {
   }
 }
 
+namespace {
 // Qt's warnings while it lives, kept instead of printed.
 struct QtWarnings {
   static inline std::vector<std::string>* sink = nullptr;
@@ -418,6 +419,7 @@ struct QtWarnings {
     sink = nullptr;
   }
 };
+}  // namespace
 
 // The server ends the connection while the game still hands on what it read and replies to each
 // message: a reply after the close draws the server's reset, and the socket is broken for the next.

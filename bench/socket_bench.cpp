@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -60,6 +61,12 @@ class EchoPeer {
   std::thread thread_;
 };
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Runs events until done or the connection has ended (which would otherwise wait for ever).
 void RunUntil(const bool& done, const bool& broken) {
   while (!done && !broken) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -107,13 +114,17 @@ BENCHMARK(BM_Echo)->ArgNames({"bytes", "in_flight"})->Args({8, 1})->Args({1024, 
 // 100 MiB of two-byte ready messages from a server that sends as fast as TCP lets it, to a handler
 // that is bare or, as a seated client's repaints make it, busy for a millisecond every busy_every
 // messages.
-// peak_growth_MiB is how far the resident memory rose above its level before the burst.
+// peak_growth_MiB is how far the resident memory rose above its level before the burst;
+// moved_per_read is the bytes the control moved to make room per byte it read; outside_handler_cpu_ms
+// is this thread's processor time less the handler's busy time, which is what the control takes.
 void BM_ReadyBurst(benchmark::State& state) {
   const long long count = (100ll << 20) / 6;
   const long long busyEvery = state.range(0);
   std::string frames;
   for (int i = 0; i < 65536 / 6; ++i) frames.append("\0\0\0\2\x12\x01", 6);
   double peak = 0;
+  platform::ZymSckClientMain::ReadCounts counts;
+  double outsideHandler = 0;
   for (auto _ : state) {
     long long written = 0;
     peer::StreamPeer server([&](std::string& chunk) {
@@ -125,12 +136,15 @@ void BM_ReadyBurst(benchmark::State& state) {
     platform::ZymSckClientMain sock;
     long long got = 0;
     bool ended = false;
+    double busy = 0;
     sock.DataArrival = [&](const std::vector<std::uint8_t>& m) {
       if (m.size() != 2 || m[0] != 18) state.SkipWithError("message changed on the way");
       if (busyEvery > 0 && ++got % busyEvery == 0) {
+        const double from = ThreadCpuSeconds();
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
         while (std::chrono::steady_clock::now() < until) {
         }
+        busy += ThreadCpuSeconds() - from;
       }
     };
     sock.Closed = sock.Failed = [&] { ended = true; };
@@ -139,13 +153,20 @@ void BM_ReadyBurst(benchmark::State& state) {
       break;
     }
     const long long before = peer::StatusBytes("VmRSS");
+    const double cpuFrom = ThreadCpuSeconds();
     sock.Connect("127.0.0.1", server.port(), 5);
     RunUntil(ended, ended);
+    outsideHandler += ThreadCpuSeconds() - cpuFrom - busy;
     peak = std::max(peak, static_cast<double>(peer::StatusBytes("VmHWM") - before) / (1 << 20));
+    const auto c = sock.Counts();
+    counts.read += c.read;
+    counts.moved += c.moved;
     if (!server.Finished()) state.SkipWithError("the burst did not go out whole");
   }
   state.SetBytesProcessed(state.iterations() * count * 6);
   state.counters["peak_growth_MiB"] = peak;
+  state.counters["outside_handler_cpu_ms"] = 1000 * outsideHandler / static_cast<double>(state.iterations());
+  state.counters["moved_per_read"] = counts.read ? static_cast<double>(counts.moved) / static_cast<double>(counts.read) : 0;
 }
 BENCHMARK(BM_ReadyBurst)->ArgName("busy_every")->Arg(0)->Arg(4096)->Arg(1024)->Unit(benchmark::kMillisecond)
     ->Iterations(1)->UseRealTime();

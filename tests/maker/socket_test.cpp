@@ -392,12 +392,116 @@ TEST(SocketControl, ABurstWaitsWithTheServerWhileTheHandlerIsBehind) {
     EXPECT_EQ(seen.closedAfter, c.count) << "Closed after every message";
     EXPECT_EQ(seen.wrong, -1) << "first message out of order or changed";
     EXPECT_TRUE(server.Finished());
+    const auto counts = client.sock->Counts();
+    EXPECT_LE(counts.peakUnread, ZymSckClientMain::kMaxUnread);
+    EXPECT_LE(counts.moved, counts.read) << "bytes moved to make room";
 #ifndef __SANITIZE_ADDRESS__
     // The sanitizer keeps freed blocks resident for a while, so only a plain build counts memory.
     const long long grew = seen.peakRss - seen.startRss;
     EXPECT_LT(grew, 32ll << 20) << "resident memory grew by " << (grew >> 20) << " MiB";
 #endif
   }
+}
+
+namespace {
+// Qt's warnings while it lives, kept instead of printed.
+struct QtWarnings {
+  static inline std::vector<std::string>* sink = nullptr;
+  std::vector<std::string> lines;
+  QtMessageHandler before;
+  QtWarnings() : before(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    if (sink) sink->push_back(m.toStdString());
+  })) {
+    sink = &lines;
+  }
+  ~QtWarnings() {
+    qInstallMessageHandler(before);
+    sink = nullptr;
+  }
+};
+}  // namespace
+
+// The server ends the connection while the game still hands on what it read and replies to each
+// message: a reply after the close draws the server's reset, and the socket is broken for the next.
+// Those replies go nowhere, quietly; the messages read before the close still come, one handler
+// after another, and then Closed.
+TEST(SocketControl, RepliesAfterTheServerClosedAreDroppedQuietly) {
+  QtWarnings warnings;
+  Peer peer;
+  Client client;
+  ASSERT_TRUE(client.ConnectTo(peer));
+  std::vector<std::string> order;
+  std::vector<bool> sent;  // every reply's answer, in order
+  client.sock->DataArrival = [&](const Bytes& m) {
+    order.push_back("begin " + std::to_string(m[0]));
+    client.got.push_back(m);
+    if (m[0] == 1) peer.conn->close();
+    for (int i = 0; i < 3; ++i) sent.push_back(client.sock->Send(Bytes{19, m[0]}));
+    order.push_back("end " + std::to_string(m[0]));
+  };
+  client.sock->Closed = [&] {
+    ++client.closed;
+    order.push_back("closed");
+    sent.push_back(client.sock->Send(Bytes{2, 0, 1}));
+  };
+  // The control takes all three at once.
+  peer.conn->write(Frame({1}) + Frame({2}) + Frame({3}));
+  ASSERT_TRUE(WaitUntil([&] { return client.closed > 0; }));
+  sent.push_back(client.sock->Send(Bytes{2, 0, 2}));
+  RunEventsFor(100);
+  const std::vector<std::string> want = {"begin 1", "end 1", "begin 2", "end 2", "begin 3", "end 3", "closed"};
+  EXPECT_EQ(order, want);
+  ASSERT_EQ(sent.size(), 11u);
+  // The socket breaks at some reply after the close and refuses every one after it.
+  const auto firstRefused = std::find(sent.begin(), sent.end(), false);
+  EXPECT_LT(firstRefused - sent.begin(), 9) << "the reset never came";
+  EXPECT_TRUE(std::all_of(firstRefused, sent.end(), [](bool b) { return !b; }));
+  EXPECT_EQ(client.closed, 1);
+  EXPECT_EQ(client.failed, 0);
+  EXPECT_FALSE(client.sock->IsConnected());
+  for (const std::string& line : warnings.lines) ADD_FAILURE() << "Qt warned: " << line;
+}
+
+// A handler slower than the server keeps the control's unread bytes at their bound: reading goes on
+// only as messages are handed on, never past the bound, and the room it makes costs no more moving
+// than the bytes read.
+TEST(SocketControl, UnreadBytesStayWithinTheBoundAndCostLittleMoving) {
+  constexpr std::size_t kBound = ZymSckClientMain::kMaxUnread;
+  constexpr long long kCount = 3 * (kBound >> 10);  // 1 KiB messages, three times the bound
+  long long written = 0;
+  peer::StreamPeer server([&](std::string& chunk) {
+    chunk.clear();
+    for (; written < kCount && chunk.size() < 65536; ++written) {
+      const Bytes m = Pattern(1020, static_cast<std::uint8_t>(written));
+      chunk += std::string("\0\0\3\xfc", 4);
+      chunk.append(reinterpret_cast<const char*>(m.data()), m.size());
+    }
+    return !chunk.empty();
+  });
+  Client client;
+  // Each message takes longer than the control's slice, until the bound has been met for a while.
+  long long got = 0, wrong = -1, slowUntil = 4000;
+  client.sock->DataArrival = [&](const Bytes& m) {
+    if (wrong < 0 && m != Pattern(1020, static_cast<std::uint8_t>(got))) wrong = got;
+    const auto peak = client.sock->Counts().peakUnread;
+    if (peak + 4096 >= kBound) slowUntil = std::min(slowUntil, got + 32);
+    if (++got < slowUntil) {
+      QElapsedTimer busy;
+      busy.start();
+      while (busy.nsecsElapsed() < 5000000) {
+      }
+    }
+  };
+  client.sock->Connect("127.0.0.1", server.port(), 5);
+  ASSERT_TRUE(WaitUntil([&] { return client.closed + client.failed > 0; }, 120000)) << got << " handed on";
+  EXPECT_EQ(client.closed, 1);
+  EXPECT_EQ(got, kCount);
+  EXPECT_EQ(wrong, -1) << "first message out of order or changed";
+  const auto counts = client.sock->Counts();
+  EXPECT_EQ(counts.read, static_cast<std::uint64_t>(kCount) * 1024);
+  EXPECT_GE(counts.peakUnread + 4096, kBound) << "the handler never fell behind as far as the bound";
+  EXPECT_LE(counts.peakUnread, kBound);
+  EXPECT_LE(counts.moved, counts.read);
 }
 
 TEST(SocketControl, HandlerMayDestroyTheControl) {

@@ -29,6 +29,7 @@ class SckClientCore : public QObject {
   void connectTo(const std::string& host, std::int32_t port, std::int32_t seconds) {
     dropSocket();
     dropUnread();
+    counts_ = {};
     ended_ = false;
     connected_ = false;
     peerGone_ = false;
@@ -56,6 +57,9 @@ class SckClientCore : public QObject {
 
   bool send(const std::uint8_t* data, std::size_t n) {
     if (!sock_ || !connected_ || ended_ || n > ZymSckClientMain::kMaxMessage) return false;
+    // Once the peer has gone, replies of the handlers still running go nowhere; a socket that a
+    // failed write has closed would only complain of each.
+    if (peerGone_ || !sock_->isWritable()) return false;
     QByteArray frame;
     frame.reserve(static_cast<qsizetype>(n + 4));
     frame.append(static_cast<char>((n >> 24) & 0xFF));
@@ -63,9 +67,14 @@ class SckClientCore : public QObject {
     frame.append(static_cast<char>((n >> 8) & 0xFF));
     frame.append(static_cast<char>(n & 0xFF));
     frame.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(n));
-    if (sock_->write(frame) != frame.size()) return false;
-    sock_->flush();
-    return true;
+    // A write that finds the connection reset closes the socket and tells of the end from inside;
+    // a failure told there may destroy this object.
+    std::shared_ptr<bool> alive = alive_;
+    inSend_ = true;
+    const bool taken = sock_->write(frame) == frame.size();
+    if (taken) sock_->flush();
+    if (*alive) inSend_ = false;
+    return taken;
   }
 
   void close() {
@@ -83,6 +92,8 @@ class SckClientCore : public QObject {
   }
 
   bool readingPaused() const { return paused_; }
+
+  const ZymSckClientMain::ReadCounts& counts() const { return counts_; }
 
  private:
   void dropSocket() {
@@ -151,7 +162,11 @@ class SckClientCore : public QObject {
     if (ended_ || peerGone_) return;
     peerGone_ = true;
     timeout_.stop();
-    deliver();
+    // Told from inside a send: the next handlers run once the one sending has returned.
+    if (inSend_)
+      post();
+    else
+      deliver();
   }
 
   void onReadable() {
@@ -172,22 +187,29 @@ class SckClientCore : public QObject {
   }
 
   // Takes what the socket holds up to kMaxUnread bytes not yet handed on. True when it took any.
-  // The unread bytes move to the front of one block that never outgrows kMaxUnread.
+  // The unread bytes move to the front only over at least as many bytes handed on, so moving costs
+  // no more than reading; otherwise the block grows, to twice kMaxUnread at most.
   bool fill() {
     if (!sock_ || ended_ || paused_ || avail() >= kMaxUnread) return false;
     const auto n = static_cast<std::size_t>(
         std::min<qint64>(sock_->bytesAvailable(), static_cast<qint64>(kMaxUnread - avail())));
     if (n == 0) return false;
     if (end_ + n > buf_.size()) {
-      if (avail() > 0) std::memmove(buf_.data(), buf_.data() + pos_, avail());
-      end_ = avail();
-      pos_ = 0;
-      if (buf_.capacity() < kMaxUnread) buf_.reserve(kMaxUnread);
+      if (pos_ >= avail()) {
+        if (avail() > 0) std::memmove(buf_.data(), buf_.data() + pos_, avail());
+        counts_.moved += avail();
+        end_ = avail();
+        pos_ = 0;
+      }
+      // Reserved once, so growing never copies the block.
+      if (buf_.capacity() < kBlock) buf_.reserve(kBlock);
       if (end_ + n > buf_.size()) buf_.resize(end_ + n);
     }
     const qint64 got = sock_->read(reinterpret_cast<char*>(buf_.data() + end_), static_cast<qint64>(n));
     if (got <= 0) return false;
     end_ += static_cast<std::size_t>(got);
+    counts_.read += static_cast<std::uint64_t>(got);
+    counts_.peakUnread = std::max(counts_.peakUnread, avail());
     return true;
   }
 
@@ -264,8 +286,10 @@ class SckClientCore : public QObject {
 
   static constexpr std::chrono::milliseconds kSlice{4};
   static constexpr qint64 kReadBuffer = 256 * 1024;
-  // Room for several of the largest messages.
-  static constexpr std::size_t kMaxUnread = 4u << 20;
+  static constexpr std::size_t kMaxUnread = ZymSckClientMain::kMaxUnread;
+  static_assert(kMaxUnread >= ZymSckClientMain::kMaxMessage + 4, "a whole frame of the largest size must fit");
+  // Left unmoved, the head handed on is shorter than the unread rest, itself under kMaxUnread.
+  static constexpr std::size_t kBlock = 2 * kMaxUnread;
 
   ZymSckClientMain* owner_;
   std::shared_ptr<bool> alive_;
@@ -278,8 +302,10 @@ class SckClientCore : public QObject {
   bool posted_ = false;
   bool violation_ = false;
   bool inConnect_ = false;
+  bool inSend_ = false;
   bool paused_ = false;
   bool peerGone_ = false;  // the peer closed; what was read is still handed on
+  ZymSckClientMain::ReadCounts counts_;
 };
 
 namespace {
@@ -315,5 +341,7 @@ bool ZymSckClientMain::IsConnected() const { return core_->isConnected(); }
 void ZymSckClientMain::PauseReading(bool on) { core_->pauseReading(on); }
 
 bool ZymSckClientMain::ReadingPaused() const { return core_->readingPaused(); }
+
+ZymSckClientMain::ReadCounts ZymSckClientMain::Counts() const { return core_->counts(); }
 
 }  // namespace platform

@@ -20,6 +20,9 @@ class SckClientCore;
 class ZymSckClientMain : public Control {
  public:
   static constexpr std::size_t kMaxMessage = 1048576;
+  // Reading stops while this many bytes read are not yet handed on: room for several of the largest
+  // frames, so a whole one always fits and a larger limit cannot stop reading for good.
+  static constexpr std::size_t kMaxUnread = 4 * (kMaxMessage + 4);
 
   explicit ZymSckClientMain(QWidget* parent = nullptr);
   ~ZymSckClientMain() override;
@@ -27,7 +30,8 @@ class ZymSckClientMain : public Control {
   // Starts connecting and returns at once; Connected or Failed follows on the window thread.
   // timeoutSeconds bounds the name lookup and the connect (values below 1 mean 1).
   void Connect(const std::string& host, std::int32_t port, std::int32_t timeoutSeconds);
-  // Sends one whole message. False (and nothing sent) when not connected or the message is too long.
+  // Sends one whole message. False (and nothing sent) when not connected, once the peer has closed
+  // (Closed may still be to come), or when the message is too long.
   bool Send(const std::vector<std::uint8_t>& message);
   // The same for the elements first..last of an array indexed from 0.
   bool Send(const std::vector<std::uint8_t>& bytes, std::int64_t first, std::int64_t last);
@@ -38,6 +42,14 @@ class ZymSckClientMain : public Control {
   // once the system's buffers are full; resuming goes on in order.
   void PauseReading(bool on);
   bool ReadingPaused() const;
+
+  // What reading this connection has cost so far, for tests and benchmarks.
+  struct ReadCounts {
+    std::uint64_t read = 0;       // bytes taken from the socket
+    std::uint64_t moved = 0;      // bytes moved inside the control to make room
+    std::size_t peakUnread = 0;   // most bytes read and not yet handed on at one time
+  };
+  ReadCounts Counts() const;
 
   // The control's flag property: kept, no effect.
   bool Flag() const { return flag_; }

@@ -1,6 +1,7 @@
 // The demo's web server: the advert and help pages at the paths the client asks for, as UTF-8 HTML,
 // nothing from outside its folder, and a line that names a wrong argument.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -51,10 +52,19 @@ class WebSim {
       EXPECT_TRUE(reply.contains("Content-Type: text/html; charset=utf-8")) << c.path;
   }
 
-  // What the server printed after its first line.
-  QByteArray Output() {
-    web_.waitForReadyRead(100);
-    return web_.readAll();
+  // What the server printed after its first line, up to its end. A last request for `served` is
+  // answered and logged first, so all that the earlier ones made it print is in.
+  QByteArray Output(const char* served) {
+    const QByteArray last = QByteArray(served) + "?last";
+    Check({last.constData(), "HTTP/1.0 200 OK", ""});
+    QByteArray out;
+    QElapsedTimer t;
+    for (t.start(); !out.contains("websim: " + last + "\n") && t.elapsed() < 10000; web_.waitForReadyRead(100))
+      out += web_.readAll();
+    EXPECT_TRUE(out.contains("websim: " + last + "\n")) << "the last request was not logged\n" << out.toStdString();
+    web_.terminate();
+    web_.waitForFinished(5000);
+    return out + web_.readAll();
   }
 
  private:
@@ -76,7 +86,7 @@ TEST(WebSim, ServesTheDemoPagesAndNothingOutsideItsFolder) {
       {"/adv/KOVA/ga.htm%00.txt", "HTTP/1.0 404 Not Found", ""},
   };
   for (const Case& c : cases) web.Check(c);
-  for (const QByteArray& line : web.Output().split('\n'))
+  for (const QByteArray& line : web.Output("/adv/KOVA/ga.htm").split('\n'))
     if (!line.isEmpty()) EXPECT_TRUE(line.startsWith("websim: ")) << "the server warned: " << line.toStdString();
 }
 

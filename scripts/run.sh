@@ -1,27 +1,34 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the client and starts it, with a valid launch, against a simulated room.
 # Arguments are passed to the room simulator (see build/tools/roomsim/kova-roomsim --help).
+# KOVA_BUILD_DIR names another build folder (default: build/ here); with KOVA_SKIP_BUILD=1 that folder is
+# used as it is built, without installing or building (the tests run it so, on their own build folder).
 set -euo pipefail
+build=$(realpath -m -- "${KOVA_BUILD_DIR:-$(dirname "$0")/../build}")
+skip=${KOVA_SKIP_BUILD:-0}
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+[ "$skip" = 1 ] || scripts/install-deps.sh
 if [ -z "${DISPLAY:-}" ]; then
   echo "run.sh: no X display (DISPLAY is not set): run it in a desktop session, or without one: xvfb-run -a scripts/run.sh" >&2
   exit 1
 fi
-if ! xdpyinfo >/dev/null 2>&1; then
+# Bounded: a stopped X server takes the connection and never answers.
+if ! timeout -k 2 5 xdpyinfo >/dev/null 2>&1; then
   echo "run.sh: the X display $DISPLAY does not answer: run it in a desktop session, or without one: xvfb-run -a scripts/run.sh" >&2
   exit 1
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# Only what runs here: the client, the skin it draws with, and the two simulated servers.
-cmake --build build -j "$(nproc)" -t kova-client kova-skin kova-roomsim kova-websim
-token=$(sed -n 's/^#define KOVA_LAUNCH_TOKEN "\(.*\)"$/\1/p' build/generated/buildconfig.h)
+if [ "$skip" != 1 ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # Only what runs here: the client, the skin it draws with, and the two simulated servers.
+  cmake --build "$build" -j "$(nproc)" -t kova-client kova-skin kova-roomsim kova-websim
+fi
+token=$(sed -n 's/^#define KOVA_LAUNCH_TOKEN "\(.*\)"$/\1/p' "$build/generated/buildconfig.h")
 # A simulated room on this machine: the client is seated with three other users.
 portfile=$(mktemp)
-build/tools/roomsim/kova-roomsim --demo --user player1 --port-file "$portfile" "$@" &
+"$build/tools/roomsim/kova-roomsim" --demo --user player1 --port-file "$portfile" "$@" &
 sim=$!
 # The advert and help pages at the client's default web host; without the port free, the panes stay blank.
-build/tools/websim/kova-websim --root tools/websim/pages --port 7180 >/dev/null &
+"$build/tools/websim/kova-websim" --root tools/websim/pages --port 7180 >/dev/null &
 web=$!
 trap 'kill "$sim" "$web" 2>/dev/null || true; rm -f "$portfile"' EXIT
 # The simulator listens, or ends first (bad arguments among others): then no client, and its status.
@@ -34,4 +41,4 @@ until [ -s "$portfile" ]; do
   fi
   sleep 0.05
 done
-build/stage/lobby/KOVA/kova-client "$token" 127.0.0.1 "$(cat "$portfile")" KOVA "新手_0\`高手_100" - - player1 0
+"$build/stage/lobby/KOVA/kova-client" "$token" 127.0.0.1 "$(cat "$portfile")" KOVA "新手_0\`高手_100" - - player1 0

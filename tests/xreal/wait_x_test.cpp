@@ -59,6 +59,20 @@ int Differ(const QImage& a, const QImage& b) {
   return n;
 }
 
+// The table once the game-end panel is up and it no longer changes between two looks.
+QImage SettledTable(const XSession& x, const QString& name) {
+  QImage last;
+  const QImage shot = x.ScreenWhen(
+      [&](const QImage& s) {
+        const QImage t = TableOf(s);
+        const bool settled = PanelPixels(t) > 5000 && t == last;
+        last = t;
+        return settled;
+      },
+      name, 120000);
+  return TableOf(shot);
+}
+
 TEST(WaitX, GameOverInsideTheBombsFramesShowsTheTableOfOneAfterThem) {
   QImage control;
   {
@@ -68,17 +82,7 @@ TEST(WaitX, GameOverInsideTheBombsFramesShowsTheTableOfOneAfterThem) {
     e2e::Sim sim;
     ASSERT_TRUE(sim.Start(Scenario(1500))) << sim.Output();
     ASSERT_TRUE(x.StartClient(sim.port, "me"));
-    // The panel is up, and the table no longer changes between two looks.
-    QImage last;
-    const QImage shot = x.ScreenWhen(
-        [&](const QImage& s) {
-          const QImage t = TableOf(s);
-          const bool settled = PanelPixels(t) > 5000 && t == last;
-          last = t;
-          return settled;
-        },
-        "wait-control", 120000);
-    control = TableOf(shot);
+    control = SettledTable(x, "wait-control");
     ASSERT_GT(PanelPixels(control), 5000) << "the game-end panel never showed";
   }
   XSession x;
@@ -86,8 +90,9 @@ TEST(WaitX, GameOverInsideTheBombsFramesShowsTheTableOfOneAfterThem) {
   e2e::Sim sim;
   ASSERT_TRUE(sim.Start(Scenario(60))) << sim.Output();
   ASSERT_TRUE(x.StartClient(sim.port, "me"));
-  const QImage shot = x.ScreenWhen([&](const QImage& s) { return TableOf(s) == control; }, "wait-inside", 120000);
-  EXPECT_EQ(Differ(TableOf(shot), control), 0) << "pixels unlike the table of a game over after the bomb";
+  const QImage table = SettledTable(x, "wait-inside");
+  ASSERT_GT(PanelPixels(table), 5000) << "the game-end panel never showed";
+  EXPECT_EQ(Differ(table, control), 0) << "pixels unlike the table of a game over after the bomb";
 }
 
 }  // namespace

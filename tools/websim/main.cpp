@@ -9,10 +9,13 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,23 +42,40 @@ void Reply(QTcpSocket* s, const QByteArray& status, const QByteArray& type, cons
   s->disconnectFromHost();
 }
 
-// The file under root (a real path) that the request's path names; empty when it names none, or when
-// the file, links followed, lies outside the root.
-QString Resolve(const QString& root, const QByteArray& target) {
+// The file under root that the request's path names, opened for reading; -1 when it names none, or
+// when the file opened, links followed, lies outside the root. The opened file itself is checked, so
+// a folder swapped for a link meanwhile cannot lead out. `real` receives its real path.
+int Open(const QString& root, const QByteArray& target, QString& real) {
   QByteArray path = target;
   if (qsizetype q = path.indexOf('?'); q >= 0) path.truncate(q);
   path = QByteArray::fromPercentEncoding(path);
   // A NUL would cut the name short in the system's calls.
-  if (path.contains('\0')) return {};
+  if (path.contains('\0')) return -1;
   const QString p = QString::fromUtf8(path);
   // A trailing slash names a folder; the cleaned path below would drop it.
-  if (!p.startsWith('/') || p.endsWith('/')) return {};
+  if (!p.startsWith('/') || p.endsWith('/')) return -1;
   for (const QString& part : p.split('/'))
-    if (part == ".." || part.contains('\\')) return {};
-  const QFileInfo info(QDir::cleanPath(root + p));
-  const QString real = info.canonicalFilePath();
-  if (real.isEmpty() || !real.startsWith(root + "/") || !info.isFile()) return {};
-  return real;
+    if (part == ".." || part.contains('\\')) return -1;
+  const QString name = QDir::cleanPath(root + p);
+  // Only files are opened (a device's open may act); the opened one is what is checked below.
+  if (!QFileInfo(name).isFile()) return -1;
+  // Not blocking: a pipe put in the file's place meanwhile would hold the server on its open.
+  const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  char buf[PATH_MAX + 1];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), buf, PATH_MAX);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || n <= 0 || n >= PATH_MAX) {
+    ::close(fd);
+    return -1;
+  }
+  real = QFile::decodeName(QByteArray(buf, n));
+  // The root "/" ends in its separator already.
+  if (!real.startsWith(root.endsWith('/') ? root : root + "/")) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 void Serve(QTcpSocket* s, const QString& root) {
@@ -68,13 +88,26 @@ void Serve(QTcpSocket* s, const QString& root) {
   if (first.size() < 2 || (first[0] != "GET" && first[0] != "HEAD"))
     return Reply(s, "405 Method Not Allowed", "text/plain", "GET or HEAD only\n", false);
   const bool head = first[0] == "HEAD";
-  const QString file = Resolve(root, first[1]);
-  QFile f(file);
-  if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
+  QString file;
+  const int fd = Open(root, first[1], file);
+  QFile f;
+  if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (fd >= 0) ::close(fd);
     return Reply(s, "404 Not Found", "text/plain", "not found\n", head);
+  }
   std::printf("websim: %s\n", first[1].constData());
   std::fflush(stdout);
   Reply(s, "200 OK", Type(file), f.readAll(), head);
+}
+
+constexpr const char* kUsage =
+    "usage: kova-websim --root FOLDER [--port N] [--port-file PATH]\n"
+    "  serves the folder's files on 127.0.0.1 (port default 7180, 0: any free port)\n";
+
+// A wrong argument: what is wrong first, then the usage; status 2.
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "kova-websim: %s\n%s", why.c_str(), kUsage);
+  return 2;
 }
 
 }  // namespace
@@ -85,29 +118,25 @@ int main(int argc, char** argv) {
   QString root, portFile;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (a == "--port" && v) {
-      char* end = nullptr;
-      port = static_cast<int>(std::strtol(v, &end, 10));
-      if (!end || *end || port < 0 || port > 65535) port = -1;
-      ++i;
-    } else if (a == "--root" && v) {
-      root = QString::fromLocal8Bit(v);
-      ++i;
-    } else if (a == "--port-file" && v) {
-      portFile = QString::fromLocal8Bit(v);
-      ++i;
+    if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a != "--port" && a != "--root" && a != "--port-file") return Refuse("unknown option " + a);
+    if (i + 1 >= argc) return Refuse(a + " takes a value");
+    const std::string v = argv[++i];
+    if (a == "--port") {
+      const bool digits = !v.empty() && v.size() <= 5 && v.find_first_not_of("0123456789") == std::string::npos;
+      port = digits ? std::stoi(v) : -1;
+      if (port < 0 || port > 65535) return Refuse("--port takes 0 to 65535, not " + v);
+    } else if (a == "--root") {
+      root = QString::fromLocal8Bit(v.c_str());
+      if (!QFileInfo(root).isDir()) return Refuse("--root " + v + " is not a folder");
     } else {
-      port = -1;
-      break;
+      portFile = QString::fromLocal8Bit(v.c_str());
     }
   }
-  if (port < 0 || root.isEmpty() || !QFileInfo(root).isDir()) {
-    std::fprintf(stderr,
-                 "usage: kova-websim --root FOLDER [--port N] [--port-file PATH]\n"
-                 "  serves the folder's files on 127.0.0.1 (port default 7180, 0: any free port)\n");
-    return 2;
-  }
+  if (root.isEmpty()) return Refuse("--root FOLDER is missing");
   root = QFileInfo(root).canonicalFilePath();
   QTcpServer server;
   if (!server.listen(QHostAddress::LocalHost, static_cast<quint16>(port))) {
@@ -115,7 +144,8 @@ int main(int argc, char** argv) {
                  server.errorString().toLocal8Bit().constData());
     return 3;
   }
-  if (!portFile.isEmpty()) std::ofstream(portFile.toStdString()) << server.serverPort() << "\n";
+  if (!portFile.isEmpty() && !(std::ofstream(portFile.toStdString()) << server.serverPort() << "\n"))
+    return Refuse("--port-file " + portFile.toStdString() + " cannot be written");
   std::printf("websim: serving %s on http://127.0.0.1:%u\n", root.toLocal8Bit().constData(),
               static_cast<unsigned>(server.serverPort()));
   std::fflush(stdout);

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -70,6 +71,7 @@ struct Form::Impl {
   int follow = 0;  // 0 off, -1 move, else resize edges
   QPoint followStart;
   QRect followGeom;
+  QSize followMin;  // the smallest inner size the fallback size loop reaches
   // Maximised by the program itself where no window manager does it, and the size it had before.
   bool ownMax = false;
   QRect ownNormal;
@@ -373,7 +375,7 @@ void Form::StartSystemMove() {
   w->grabMouse();
 }
 
-void Form::StartSystemResize(int edges) {
+void Form::StartSystemResize(int edges, int minWidth, int minHeight) {
   QWidget* w = widget();
   if (!w || !(edges & (EdgeLeft | EdgeTop | EdgeRight | EdgeBottom))) return;
   Qt::Edges e;
@@ -385,6 +387,8 @@ void Form::StartSystemResize(int edges) {
   f_->follow = edges;
   f_->followStart = detail::pressGlobal.value_or(QCursor::pos());
   f_->followGeom = w->geometry();
+  const QSize frame = w->frameGeometry().size() - w->size();
+  f_->followMin = QSize(std::max(minWidth - frame.width(), 1), std::max(minHeight - frame.height(), 1));
   w->grabMouse();
 }
 
@@ -507,10 +511,11 @@ void FormWidget::mouseMoveEvent(QMouseEvent* e) {
     if (f->follow < 0) {
       g.moveTopLeft(g.topLeft() + d);
     } else {
-      if (f->follow & EdgeLeft) g.setLeft(std::min(g.left() + d.x(), g.right()));
-      if (f->follow & EdgeRight) g.setRight(std::max(g.right() + d.x(), g.left()));
-      if (f->follow & EdgeTop) g.setTop(std::min(g.top() + d.y(), g.bottom()));
-      if (f->follow & EdgeBottom) g.setBottom(std::max(g.bottom() + d.y(), g.top()));
+      const QSize m = f->followMin;
+      if (f->follow & EdgeLeft) g.setLeft(std::min(g.left() + d.x(), g.right() + 1 - m.width()));
+      if (f->follow & EdgeRight) g.setRight(std::max(g.right() + d.x(), g.left() - 1 + m.width()));
+      if (f->follow & EdgeTop) g.setTop(std::min(g.top() + d.y(), g.bottom() + 1 - m.height()));
+      if (f->follow & EdgeBottom) g.setBottom(std::max(g.bottom() + d.y(), g.top() - 1 + m.height()));
     }
     ResizeByProgram(this, [&] { setGeometry(g); });
     return;

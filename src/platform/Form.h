@@ -66,9 +66,10 @@ class Form : public Control {
   void SetWindowState(WindowState s);
 
   // Hands the pressed mouse to the window system's move or size loop; where the platform has none, the
-  // window follows the mouse itself until the button is released.
+  // window follows the mouse itself until the button is released, and a dragged edge stops where the
+  // outer size reaches minWidth x minHeight, the opposite edge staying.
   void StartSystemMove();
-  void StartSystemResize(int edges);
+  void StartSystemResize(int edges, int minWidth = 0, int minHeight = 0);
   bool FollowingMouse() const;
 
   // The program ends when this window is unloaded.

@@ -33,6 +33,13 @@ constexpr platform::Colour kBorder[4] = {platform::RGB(115, 113, 115), platform:
 // The escape question is open: a further close request asks nothing.
 bool g_closeAsking = false;
 
+// The outer edges at the poll before. A window manager's size loop cannot be bounded from here: the
+// edge that stayed since then tells which one it dragged.
+struct Edges {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+Edges g_polled;
+
 platform::Picture Skin(const std::string& name) {
   const std::string path = strAppPath + name;
   if (!platform::FileExists(path)) return {};
@@ -52,13 +59,20 @@ void CheckFormSizeType() {
   frmGameMain* f = GameMainLoaded();
   if (!f) return;
   if (NormalState(*f)) {
-    const int w = f->OuterWidth(), h = f->OuterHeight();
-    if (w < kMinWidth || h < kMinHeight)
-      f->MoveOuter(f->Left(), f->Top(), std::max(w, kMinWidth), std::max(h, kMinHeight));
+    const int l = f->Left(), t = f->Top(), w = f->OuterWidth(), h = f->OuterHeight();
+    if (w < kMinWidth || h < kMinHeight) {
+      // A left or top edge dragged past the minimum stops there, the opposite edge staying; any other
+      // size keeps its top-left corner.
+      const bool leftDragged = l != g_polled.left && l + w == g_polled.right;
+      const bool topDragged = t != g_polled.top && t + h == g_polled.bottom;
+      const int nw = std::max(w, kMinWidth), nh = std::max(h, kMinHeight);
+      f->MoveOuter(leftDragged ? l + w - nw : l, topDragged ? t + h - nh : t, nw, nh);
+    }
   }
 
   const int L = f->Left(), T = f->Top();
   const int R = L + f->OuterWidth(), B = T + f->OuterHeight();
+  g_polled = {L, T, R, B};
   int x = 0, y = 0;
   platform::GetCursorPos(x, y);
 
@@ -115,7 +129,7 @@ void BeginFormSizeMove() {
   }
   for (const Edge& e : kEdges)
     if (strSizeZone == e.zone) {
-      f->StartSystemResize(e.edges);
+      f->StartSystemResize(e.edges, kMinWidth, kMinHeight);
       return;
     }
 }

@@ -77,6 +77,13 @@ void DrawSplitterDragBar(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 bool SplitterDragBarShown() { return g_bandShown; }
 
+int32_t BoundSplitX(int32_t x, int32_t scaleWidth, bool folded) {
+  const int32_t right = folded ? scaleWidth - 12 - 2 : scaleWidth - kRightRoom;
+  if (x > right) x = right;
+  if (x < kMinSplitX) x = kMinSplitX;
+  return x;
+}
+
 void frmGameMain::picSplitter_Paint() { PaintVSplitter(); }
 
 void frmGameMain::picSplitter_MouseDown(int Button, int, int X, int Y) {
@@ -136,10 +143,7 @@ void frmGameMain::picSplitter_MouseUp(int Button, int, int, int) {
   }
   if (picSplitter.Tag != "MOVE" || Button != platform::vbLeftButton || !g_bandShown) return;
   TakeBandAway(*this);
-  int x = ptSplitNew.x;
-  if (x > ScaleWidth() - kRightRoom) x = ScaleWidth() - kRightRoom;
-  if (x < kMinSplitX) x = kMinSplitX;
-  lngSplitX = x;
+  lngSplitX = BoundSplitX(ptSplitNew.x, ScaleWidth(), false);
   blnVSplitMoved = -1;
   Form_Resize();
   PaintVSplitter();

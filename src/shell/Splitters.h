@@ -19,3 +19,6 @@ void PaintVSplitter();
 void DrawSplitterDragBar(int32_t x, int32_t y, int32_t w, int32_t h);
 // True while a drag band is on the screen (tests).
 bool SplitterDragBarShown();
+// The splitter's left edge bounded as its drag bounds it, for a window scaleWidth wide: at most 100 px
+// left of the right edge (folded, at its folded place there), never left of 650.
+int32_t BoundSplitX(int32_t x, int32_t scaleWidth, bool folded);

@@ -253,7 +253,14 @@ void frmGameMain::Form_Resize() {
   if (GetWindowState() == platform::WindowState::Minimized) return;
 
   const int h = ScaleHeight() - 4 - kCaptionHeight - 1;
-  if (lngSplitX < 650) lngSplitX = 650;
+  // A narrower window takes the splitter back inside, so the right column and the caption's buttons
+  // stay in sight; widened again, it gives the splitter back the place it took it from, unless the
+  // splitter was placed anew meanwhile.
+  if (lngSplitX != lngSplitXLaidOut_) lngSplitXTakenFrom_ = 0;
+  const int32_t wanted = lngSplitXTakenFrom_ ? lngSplitXTakenFrom_ : lngSplitX;
+  lngSplitX = BoundSplitX(wanted, ScaleWidth(), bteSplitFolded != 0);
+  lngSplitXTakenFrom_ = lngSplitX < wanted ? wanted : 0;
+  lngSplitXLaidOut_ = lngSplitX;
   if (h > 0) picSplitter.Move(lngSplitX, kCaptionHeight, kSplitterWidth, h);
   PaintVSplitter();
   MoveOrKeep(famGameBack, 5, picSplitter.Top(), picSplitter.Left() - 6, h);

@@ -13,7 +13,7 @@
 #include "platform/maker/Maker.h"
 
 // Pane layout state.
-extern int32_t lngSplitX;       // left edge of picSplitter: the table side's width; never below 650 after a layout
+extern int32_t lngSplitX;       // left edge of picSplitter: the table side's width; within BoundSplitX after a layout
 extern int32_t lngSplitXSaved;  // lngSplitX before the right column was folded away
 extern uint8_t bteSplitFolded;  // 1 while the right column is folded away
 // Set by the splitters' moves (0 or -1); any of them skips the next frame repaint, which clears all.
@@ -116,6 +116,8 @@ class frmGameMain : public platform::Form {
   bool blnUserButPainting_ = false;
   int32_t lngLastWidth_ = 0, lngLastHeight_ = 0;
   int32_t lngLastButBkWidth_ = 0, lngLastButBkHeight_ = 0;
+  // Where the last layout put the splitter, and the place a narrower window took it from (0: none).
+  int32_t lngSplitXLaidOut_ = 0, lngSplitXTakenFrom_ = 0;
   void WireEvents();
 };
 

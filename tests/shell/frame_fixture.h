@@ -91,6 +91,21 @@ class FrameFixture : public ::testing::Test {
     QApplication::sendEvent(w, &e);
   }
 
+  // A left-button drag in the frame between screen points: the poll at the press point, the press, one
+  // move and the release. True when the press started a move or size loop and the release ended it.
+  static bool FrameDrag(frmGameMain& f, QPoint from, QPoint to) {
+    QWidget* w = f.widget();
+    QCursor::setPos(from);
+    f.tmrForm_Timer();
+    const QPoint local = w->mapFromGlobal(from);
+    Mouse(w, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
+    const bool started = f.FollowingMouse();
+    QCursor::setPos(to);
+    Mouse(w, QEvent::MouseMove, local + (to - from), Qt::NoButton, Qt::LeftButton);
+    Mouse(w, QEvent::MouseButtonRelease, local + (to - from), Qt::LeftButton);
+    return started && !f.FollowingMouse();
+  }
+
   QTemporaryDir dir_;
 };
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "frame_fixture.h"
@@ -90,16 +91,8 @@ TEST_F(FrameTest, PressInAZoneMovesOrSizesByItsEdgesAndItsReleaseIsNoClick) {
   for (const Case& c : cases) {
     f.MoveOuter(100, 50, 1024, 736);
     platform::ProcessPendingEvents();
-    QCursor::setPos(c.x, c.y);
-    f.tmrForm_Timer();
     const QRect before = w->geometry();
-    const QPoint local = w->mapFromGlobal(QPoint(c.x, c.y));
-    Mouse(w, QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
-    ASSERT_TRUE(f.FollowingMouse()) << strSizeZone;
-    QCursor::setPos(c.x + 10, c.y + 10);
-    Mouse(w, QEvent::MouseMove, local + QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
-    Mouse(w, QEvent::MouseButtonRelease, local + QPoint(10, 10), Qt::LeftButton);
-    EXPECT_FALSE(f.FollowingMouse());
+    ASSERT_TRUE(FrameDrag(f, QPoint(c.x, c.y), QPoint(c.x + 10, c.y + 10))) << strSizeZone;
     const QRect after = w->geometry();
     EXPECT_EQ(after.left() - before.left(), c.dl) << c.x << ", " << c.y;
     EXPECT_EQ(after.top() - before.top(), c.dt) << c.x << ", " << c.y;
@@ -118,6 +111,64 @@ TEST_F(FrameTest, PressInAZoneMovesOrSizesByItsEdgesAndItsReleaseIsNoClick) {
   Mouse(w, QEvent::MouseMove, QPoint(934, 10), Qt::NoButton, Qt::LeftButton);
   Mouse(w, QEvent::MouseButtonRelease, w->mapFromGlobal(QPoint(1034, 60)), Qt::LeftButton);
   EXPECT_EQ(f.GetWindowState(), platform::WindowState::Normal);
+}
+
+// Past the minimum a dragged edge stops where the window is 800 x 570, the opposite edge staying; the
+// poll after the release leaves the window so.
+TEST_F(FrameTest, AnEdgeDraggedPastTheMinimumStopsThere) {
+  frmGameMain& f = Open(100, 50);
+  struct Case {
+    int x, y, dx, dy;  // the press on the screen and the pointer's move
+    int left, top, width, height;
+  } cases[] = {
+      {104, 300, 400, 0, 324, 50, 800, 736},    {600, 54, 0, 300, 100, 216, 1024, 570},
+      {103, 53, 400, 300, 324, 216, 800, 570},  {103, 782, 400, -300, 324, 50, 800, 570},
+      {1120, 300, -400, 0, 100, 50, 800, 736},  {600, 782, 0, -300, 100, 50, 1024, 570},
+      {1120, 53, -400, 300, 100, 216, 800, 570}, {104, 300, 2000, 0, 324, 50, 800, 736},  // past the right edge
+  };
+  for (const Case& c : cases) {
+    f.MoveOuter(100, 50, 1024, 736);
+    platform::ProcessPendingEvents();
+    ASSERT_TRUE(FrameDrag(f, QPoint(c.x, c.y), QPoint(c.x + c.dx, c.y + c.dy))) << c.x << ", " << c.y;
+    for (int poll = 0; poll < 2; ++poll) {
+      EXPECT_EQ(f.Left(), c.left) << c.x << ", " << c.y << " poll " << poll;
+      EXPECT_EQ(f.Top(), c.top) << c.x << ", " << c.y << " poll " << poll;
+      EXPECT_EQ(f.OuterWidth(), c.width) << c.x << ", " << c.y << " poll " << poll;
+      EXPECT_EQ(f.OuterHeight(), c.height) << c.x << ", " << c.y << " poll " << poll;
+      f.tmrForm_Timer();
+      platform::ProcessPendingEvents();
+    }
+  }
+}
+
+// A window manager's own size loop knows no minimum of the program's: the poll raises the size it left
+// keeping the edges that stayed since the poll before, else the top-left corner.
+TEST_F(FrameTest, PollRaisesASizeKeepingTheEdgesThatStayed) {
+  frmGameMain& f = Open(100, 50);
+  struct Case {
+    int left, top, width, height;  // what the manager made of (100, 50, 1024 x 736)
+    int wantLeft, wantTop;
+  } cases[] = {
+      {550, 50, 574, 736, 324, 50},    // the left edge dragged
+      {100, 400, 1024, 386, 100, 216}, // the top edge
+      {550, 400, 574, 386, 324, 216},  // both
+      {100, 50, 600, 400, 100, 50},    // the right and the bottom edge
+      {200, 60, 700, 500, 200, 60},    // moved and sized at once
+  };
+  for (const Case& c : cases) {
+    f.MoveOuter(100, 50, 1024, 736);
+    platform::ProcessPendingEvents();
+    QCursor::setPos(600, 300);
+    f.tmrForm_Timer();
+    f.MoveOuter(c.left, c.top, c.width, c.height);
+    platform::ProcessPendingEvents();
+    f.tmrForm_Timer();
+    platform::ProcessPendingEvents();
+    EXPECT_EQ(f.Left(), c.wantLeft) << c.left << ", " << c.top;
+    EXPECT_EQ(f.Top(), c.wantTop) << c.left << ", " << c.top;
+    EXPECT_EQ(f.OuterWidth(), std::max(c.width, 800)) << c.left << ", " << c.top;
+    EXPECT_EQ(f.OuterHeight(), std::max(c.height, 570)) << c.left << ", " << c.top;
+  }
 }
 
 TEST_F(FrameTest, PressesThatDoNothing) {

@@ -115,15 +115,15 @@ TEST_F(PaneLayoutTest, SetUpFollowsTheScreenSize) {
 
 TEST_F(PaneLayoutTest, NoRoomRightOfTheSplitterHidesTheColumnAndKeepsTheTable) {
   frmGameMain& f = Open(1024, 768);
-  const Geometry table = Of(f.famGameBack);
-  // 843 + 12 + 2 + 6 + 11 = 874: a column 11 px wide is narrower than the splitter.
-  SizeTo(f, 874, 736);
+  // Narrower than 750 the splitter stops at 650: 650 + 12 + 2 + 6 + 11 = 681 leaves a column 11 px
+  // wide, narrower than the splitter.
+  SizeTo(f, 681, 736);
   for (const platform::Control* c : std::initializer_list<const platform::Control*>{
            &f.picUserButBk, &f.lstUser, &f.ZymChat, &f.HSplitterBar, &f.HSplitterBar1, &f.picAdvBack, &f.ZymAdvWeb})
     EXPECT_FALSE(c->Visible());
-  EXPECT_EQ(Of(f.famGameBack), table) << "the table side keeps its width";
+  EXPECT_EQ(Of(f.famGameBack), (Geometry{5, 35, 644, 736 - 40})) << "the table side keeps its least width";
 
-  SizeTo(f, 875, 736);  // 12 px: room again
+  SizeTo(f, 682, 736);  // 12 px: room again
   EXPECT_TRUE(f.lstUser.Visible());
   EXPECT_EQ(f.lstUser.Width(), 12);
 }

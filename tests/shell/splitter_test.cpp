@@ -1,5 +1,8 @@
-// The pane splitters on a 1024 x 768 screen: the vertical splitter's fold band and drag, its clamps,
-// the drag band's pixels and their removal, its painter, and the horizontal splitters' drops.
+// The pane splitters on a 1024 x 768 screen: the vertical splitter's fold band and drag, its clamps by
+// its drag and by the window's size, the drag band's pixels and their removal, its painter, and the
+// horizontal splitters' drops.
+#include <algorithm>
+
 #include "frame_fixture.h"
 #include "platform/ScreenBand.h"
 #include "shell/Splitters.h"
@@ -128,6 +131,50 @@ TEST_F(SplitterTest, DragsAreClampedAndOthersDoNothing) {
   f.picSplitter_MouseUp(platform::vbLeftButton, 0, 6 - 100, 100);
   EXPECT_EQ(lngSplitX, 924);
   EXPECT_EQ(platform::ScreenXorRectCount(), 0);
+}
+
+// Each size brings the splitter back inside as its drag bounds it (100 px left of the right edge, or
+// folded at its place there): the right column and the caption with its buttons show. Widened again,
+// the window gives the splitter back its place, unless a drag placed it anew meanwhile.
+TEST_F(SplitterTest, ANarrowerWindowTakesTheSplitterInsideAndAWiderOneGivesItBack) {
+  struct Case {
+    int width;
+    bool folded;
+    int splitX;
+    int dragBy;    // a drag of the splitter in the narrower window
+    int widenedX;  // the splitter in the window widened to 1024 again (unfolded)
+  } cases[] = {
+      {1024, false, 843, 0, 843}, {943, false, 843, 0, 843}, {874, false, 774, 0, 843}, {800, false, 700, 0, 843},
+      {874, false, 774, -50, 724}, {900, true, 886, 0, 843},  {800, true, 786, 0, 843},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << (c.folded ? " folded" : "") << " drag " << c.dragBy);
+    frmGameMain& f = Open(0, 0);
+    if (c.folded) f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 348);
+    f.MoveOuter(0, 0, c.width, 736);
+    platform::ProcessPendingEvents();
+    f.Refresh();
+    EXPECT_EQ(lngSplitX, c.splitX);
+    EXPECT_EQ(f.picSplitter.Left(), c.splitX);
+    EXPECT_EQ(f.famGameBack.Width(), c.splitX - 6);
+    EXPECT_EQ(f.lstUser.Visible(), !c.folded);
+    if (!c.folded) EXPECT_EQ(f.lstUser.Left() + f.lstUser.Width(), c.width - 6);
+    const platform::Surface& s = f.Canvas();
+    EXPECT_EQ(s.Point(c.width - 100 + 3, 10), SysAt(3, 3)) << "minimise";
+    EXPECT_EQ(s.Point(c.width - 48 + 3, 10), SysAt(63 + 3, 3)) << "close";
+    EXPECT_EQ(s.Point(c.width - 19 + 2, 30), CapAt(2, 28)) << "the right cap";
+    if (c.folded) {
+      f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 348);
+      EXPECT_EQ(lngSplitX, std::min(843, c.width - 100)) << "unfolded";
+      EXPECT_TRUE(f.lstUser.Visible());
+    }
+    if (c.dragBy) Drag(f, 100, c.dragBy);
+    f.MoveOuter(0, 0, 1024, 736);
+    platform::ProcessPendingEvents();
+    EXPECT_EQ(lngSplitX, c.widenedX);
+    EXPECT_EQ(f.lstUser.Left(), c.widenedX + 14);
+    ReleaseGameMain();
+  }
 }
 
 TEST_F(SplitterTest, BandInvertsWhatLiesUnderItAndGoesWithoutATrace) {

@@ -24,6 +24,26 @@ Rgb Px(const QImage& screen, const Geometry& g, int x, int y) {
 // The user list's header colour.
 const Rgb kHeader = qRgb(0, 138, 140) & 0xFFFFFF;
 
+// The vertical splitter's skin in columns left .. left + 11 of row y.
+bool SplitterAt(const QImage& screen, const Geometry& g, int left, int y) {
+  static const QImage bk(QString(KOVA_STAGE_APP) + "/res/VSpliterBk.bmp");
+  for (int c = 0; c < 12; ++c)
+    if (bk.isNull() || Px(screen, g, left + c, y) != (bk.pixel(c, (y - 35) % 3) & 0xFFFFFF)) return false;
+  return true;
+}
+
+// The three caption buttons in their normal looks (minimise, maximise, close), 100, 74 and 48 px left
+// of the window's right edge.
+bool CaptionButtonsShown(const QImage& screen, const Geometry& g) {
+  static const QImage sys(QString(KOVA_STAGE_APP) + "/Res/SysMenu.bmp");
+  const int fromRight[3] = {100, 74, 48}, cell[3] = {0, 1, 3};
+  for (int i = 0; i < 3; ++i)
+    for (int d : {2, 10, 18})
+      if (sys.isNull() || Px(screen, g, g.w - fromRight[i] + d, 7 + d) != (sys.pixel(21 * cell[i] + d, d) & 0xFFFFFF))
+        return false;
+  return true;
+}
+
 class RealX : public ::testing::TestWithParam<bool> {
  protected:
   QString Tag() const { return GetParam() ? "openbox" : "nowm"; }
@@ -87,7 +107,7 @@ TEST_P(RealX, FrameDragsButtonsAndSplitters) {
   ASSERT_EQ(r.g.y, 0);
   x.Screen(Shot("01-start"));
 
-  // The bottom edge dragged far up: below the minimum while dragged, 570 after the release.
+  // The bottom edge dragged far up: 570 after the release.
   x.Drag(500, 734, 500, 300);
   EXPECT_EQ(r.When([](const Geometry& g) { return g.h == 570; }).h, 570);
   EXPECT_EQ(r.g.w, 1024);
@@ -122,13 +142,8 @@ TEST_P(RealX, FrameDragsButtonsAndSplitters) {
   EXPECT_EQ(r.When([](const Geometry& g) { return g.h == 736; }).h, 736);
   EXPECT_EQ(r.g.w, 1024);
 
-  const QImage bk(QString(KOVA_STAGE_APP) + "/res/VSpliterBk.bmp");
-  ASSERT_FALSE(bk.isNull());
-  auto splitterAt = [&](const QImage& s, int left, int y) {
-    for (int c = 0; c < 12; ++c)
-      if (Px(s, r.g, left + c, y) != (bk.pixel(c, (y - 35) % 3) & 0xFFFFFF)) return false;
-    return true;
-  };
+  ASSERT_FALSE(QImage(QString(KOVA_STAGE_APP) + "/res/VSpliterBk.bmp").isNull());
+  auto splitterAt = [&](const QImage& s, int left, int y) { return SplitterAt(s, r.g, left, y); };
 
   // Fold and unfold by the splitter's middle band.
   x.Click(849, 35 + 348);
@@ -188,6 +203,53 @@ TEST_P(RealX, FrameDragsButtonsAndSplitters) {
   auto box = QuestionBox(r);
   ASSERT_TRUE(box) << "no escape question";
   x.Screen(Shot("12-escape-question"));
+  ForceQuit(x, box->second);
+  r.ExpectCleanExit();
+}
+
+// The left edge dragged right by 150, then by 300: the second drag stops where the window is 800 wide,
+// its right edge staying at the screen's; each size brings the splitter back inside, so the right
+// column and the caption's buttons show, and the close button is there to ask.
+TEST_P(RealX, LeftEdgeDragsStopAtTheMinimumAndKeepTheColumnAndButtons) {
+  ClientRun r;
+  ASSERT_TRUE(r.Start(GetParam(), "game-player.txt")) << r.sim.Output();
+  XSession& x = r.x;
+  ASSERT_EQ(r.g.x, 0);
+  ASSERT_EQ(r.g.w, 1024);
+  struct Step {
+    int from, to;
+    Geometry want;
+    int splitX;  // the splitter's place in the window: 100 px left of its right edge
+    const char* shot;
+  } steps[] = {
+      {2, 152, {150, 0, 874, 736}, 774, "15-left-edge-plus-150"},
+      {152, 452, {224, 0, 800, 736}, 700, "16-left-edge-plus-300-at-minimum"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.shot);
+    x.Drag(s.from, 300, s.to, 300);
+    const Geometry& w = s.want;
+    const Geometry g = r.When([&](const Geometry& at) { return at.x == w.x && at.w == w.w; });
+    EXPECT_EQ(g.x, w.x);
+    EXPECT_EQ(g.y, w.y);
+    EXPECT_EQ(g.w, w.w);
+    EXPECT_EQ(g.h, w.h);
+    // The splitter, the list's header right of it and the buttons, once the window has drawn them.
+    const QImage shot = x.ScreenWhen(
+        [&](const QImage& i) {
+          return SplitterAt(i, r.g, s.splitX, 100) && Px(i, r.g, s.splitX + 14 + 3, 75) == kHeader &&
+                 CaptionButtonsShown(i, r.g);
+        },
+        Shot(s.shot));
+    EXPECT_TRUE(SplitterAt(shot, r.g, s.splitX, 100));
+    EXPECT_EQ(Px(shot, r.g, s.splitX + 14 + 3, 75), kHeader);
+    EXPECT_TRUE(CaptionButtonsShown(shot, r.g));
+  }
+
+  // The close button at the narrowed window's right edge asks; "强退" ends the program.
+  x.Click(r.g.x + r.g.w - 48 + 10, 17);
+  auto box = QuestionBox(r);
+  ASSERT_TRUE(box) << "no escape question";
   ForceQuit(x, box->second);
   r.ExpectCleanExit();
 }

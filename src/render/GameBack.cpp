@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/PaiPaint.h"
 #include "render/TableLayout.h"
 #include "rules/GameData.h"
 #include "shared/modPublicDefine.h"
@@ -171,6 +172,8 @@ void PaintSeatHandUp(uint8_t bteChair) {
     if (platform::Picture hand = Skin("Res/Hand.bmp")) t->PaintPicture(hand, at.x, at.y);
   } else if (blnTableDrawn) {
     ClearGameBackRect(at.x - 1, at.y - 1, 82, 37);
+    // The spot lies over the hands' rows (the bottom one's 40 pixels above its seat): they stay whole.
+    RedrawHandsIn(int64_t{at.x} - 1, int64_t{at.y} - 1, int64_t{at.x} + 81, int64_t{at.y} + 36);
   }
 }
 

@@ -381,17 +381,33 @@ void PaintCurUserShouPai() {
   DrawPlaced(*c, mask, cards);
 }
 
-void PaintDuiJiaShouPai() {
+namespace {
+
+// The box a redraw looks at, corners included.
+struct Within {
+  int64_t x1, y1, x2, y2;
+};
+
+// Whether a top-row card row of n cards from x lies in the box; always true without one.
+bool RowIn(const Within* in, int64_t x, int64_t n) {
+  const int64_t y = ptShouPai[ShowPos::Top].y;
+  return !in || Crosses(in->x1, in->y1, in->x2, in->y2, x, y, x + RowWidth(n) - 1, y + lngPaiHeight - 1);
+}
+
+// The partner's hand in the top row: erased and drawn; or, with a box, drawn again over what lies there
+// when its cards lie in the box.
+void DuiJiaRow(const Within* in) {
   platform::Surface* t = render::TableSurface();
   if (!t) return;
   const POINT a = ptShouPai[ShowPos::Top];
   const int n = bteDuiJiaShouPai.Upper();
   const int64_t wide = RowWidth(EraseCount(n));
-  Erase(a.x - wide / 2 - 1, int64_t{a.y} - 1, wide + 2, int64_t{lngPaiHeight} + 2);
+  if (!in) Erase(a.x - wide / 2 - 1, int64_t{a.y} - 1, wide + 2, int64_t{lngPaiHeight} + 2);
   if (n <= 0) return;
+  int64_t x = a.x - RowWidth(n) / 2;
+  if (!RowIn(in, x, n)) return;
   const platform::Picture mask = Mask();
   if (!mask) return;
-  int64_t x = a.x - RowWidth(n) / 2;
   if (bteShowPaiFace != 0) {
     std::vector<Placed> cards;
     for (int i = 1; i <= n; ++i) {
@@ -408,6 +424,49 @@ void PaintDuiJiaShouPai() {
   }
 }
 
+// The top seat's cards: the hand revealed at game over (drawn over what lies there), else the partner's
+// hand or the backs, erased first; with a box, only a row whose cards lie in it, drawn again unerased.
+void TopRow(const PlayerInfo& seat, const platform::Picture& mask, const platform::Picture& back, const Within* in) {
+  platform::Surface* t = render::TableSurface();
+  if (!t) return;
+  const POINT a = ptShouPai[ShowPos::Top];
+  const int shown = seat.bteShowPai.Upper();
+  const int64_t m = seat.bteShouPaiNum;
+  if (shown >= 1) {
+    if (RowIn(in, a.x - RowWidth(shown) / 2, shown))
+      PaintPaiList(seat.bteShowPai, Clamp32(a.x - RowWidth(shown) / 2), a.y, true);
+  } else if (bteSeeDuiJiaPai != 0) {
+    DuiJiaRow(in);
+  } else if (bteShowPaiBack != 0) {
+    const int64_t wide = RowWidth(EraseCount(m));
+    if (!in) Erase(a.x - wide / 2 - 1, int64_t{a.y} - 1, wide + 2, int64_t{lngPaiHeight} + 2);
+    if (m >= 1 && RowIn(in, a.x - RowWidth(m) / 2, m)) DrawBacks(*t, mask, back, a.x - RowWidth(m) / 2, a.y, m);
+  }
+}
+
+}  // namespace
+
+void PaintDuiJiaShouPai() { DuiJiaRow(nullptr); }
+
+void RedrawHandsIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  RedrawCurUserPaiIn(x1, y1, x2, y2);
+  // The run under the pointer keeps its tint.
+  if (lngSelPaiFirst >= 1 && lngSelPaiFirst <= lngSelPaiLast && lngSelPaiLast <= bteCurUserShouPai.Upper()) {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    GetCurUserPaiRect(lngSelPaiFirst, lngSelPaiLast, x, y, w, h);
+    if (Crosses(x1, y1, x2, y2, x, y, int64_t{x} + w - 1, int64_t{y} + h - 1))
+      PaintCurUserPaiHighLight(lngSelPaiFirst, lngSelPaiLast, true);
+  }
+  RedrawSideColumnsIn(x1, y1, x2, y2);
+  const int chair = ChairAt(ShowPos::Top);
+  if (chair < 0) return;
+  const platform::Picture back = LoadIfExists(strPaiBackFile);
+  const platform::Picture mask = Mask();
+  if (!back || !mask) return;
+  const Within in{x1, y1, x2, y2};
+  TopRow(udtSeat[chair], mask, back, &in);
+}
+
 void PaintUserShouPai(uint8_t bteChair) {
   platform::Surface* t = render::TableSurface();
   const int p = render::ScreenPosOf(bteChair);
@@ -422,18 +481,8 @@ void PaintUserShouPai(uint8_t bteChair) {
 
   const PlayerInfo& seat = udtSeat[bteChair];
   const POINT a = ptShouPai[p];
-  const int shown = seat.bteShowPai.Upper();
-  const int64_t m = seat.bteShouPaiNum;
   if (p == ShowPos::Top) {
-    if (shown >= 1) {
-      PaintPaiList(seat.bteShowPai, Clamp32(a.x - RowWidth(shown) / 2), a.y, true);
-    } else if (bteSeeDuiJiaPai != 0) {
-      PaintDuiJiaShouPai();
-    } else if (bteShowPaiBack != 0) {
-      const int64_t wide = RowWidth(EraseCount(m));
-      Erase(a.x - wide / 2 - 1, int64_t{a.y} - 1, wide + 2, int64_t{lngPaiHeight} + 2);
-      if (m >= 1) DrawBacks(*t, mask, back, a.x - RowWidth(m) / 2, a.y, m);
-    }
+    TopRow(seat, mask, back, nullptr);
     return;
   }
   // Left and right: columns, fitted to the room between the top row and the bottom hand.

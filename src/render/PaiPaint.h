@@ -43,3 +43,6 @@ SideColumn SideColumnOf(uint8_t bteChair);
 void RedrawSideColumnsIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 // Draws again on the table the parts of the bottom hand's cards inside the box (x1, y1)-(x2, y2).
 void RedrawCurUserPaiIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+// Draws again what an erase of the box (x1, y1)-(x2, y2) took of the hands: the bottom hand's cards
+// inside it, and the side columns and the top row whose cards lie in it.
+void RedrawHandsIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2);

@@ -24,6 +24,7 @@
 #include "shared/GameWaits.h"
 #include "shared/MsgBox.h"
 #include "shared/modPublicDefine.h"
+#include "shared/vb.h"
 #include "shell/frmGameMain.h"
 
 namespace {
@@ -213,7 +214,7 @@ void Deal(const Bytes& m) {
     bteDuiJiaShouPai.Clear();
   }
   RoomSetGamePaiLayout();
-  for (PlayerInfo& s : udtSeat) s.bteShouPaiNum = static_cast<uint8_t>(n);
+  for (PlayerInfo& s : udtSeat) vb::SetValue(s.bteShouPaiNum, n);
   for (uint8_t c = 0; c < 4; ++c) {
     PaintUserShouPai(c);
     PaintUserLeftPai(c);
@@ -255,7 +256,7 @@ void OutPaiNotify(const Bytes& m) {
       RefreshTurnState();
       return;
     }
-    lngRoundScore += GetPaiScore(play);
+    vb::AddTo(lngRoundScore, GetPaiScore(play));
     udtMaxOutPai = OutPaiInfo{c, type, value, static_cast<uint8_t>(play.Count()), width};
     if (type == PaiTypeBomb) {
       kind = static_cast<uint8_t>(BombKind(value));
@@ -279,7 +280,7 @@ void OutPaiNotify(const Bytes& m) {
   }
 
   if (bteGameStatus == GameStatus::Lead) {
-    lngTeamScore[bteCurSeat % 2] += lngRoundScore;
+    vb::AddTo(lngTeamScore[bteCurSeat % 2], lngRoundScore);
     lngRoundScore = 0;
     PaintUserOutPai(c);
     WaitRest rest([c] {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <limits>
 #include <random>
 
 #include "game_fixture.h"
@@ -98,6 +99,79 @@ TEST_F(GameRobust, SeededRandomGameMessages) {
     if (m[0] == 5 && m.size() > 2) m[2] = static_cast<uint8_t>(1 + m[2] % 3);  // not the own seat: it would end
     RouteRoomServerMsg(m);
     if (i % 2000 == 0) Fresh(i % 4000 == 0 ? "me" : "丙");
+  }
+  ExpectSane();
+}
+
+// Sums and stores built from the server's values at their limits: a result that does not fit its
+// target leaves the target as it was and the handler goes on (the round's rest still runs); one that
+// just fits is stored. Under the sanitizers an undefined step ends the run.
+TEST_F(GameRobust, ServerValuesAtTheLimitsOfWhatTheyAddUpTo) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+  auto over = [](int32_t a, int32_t b) {
+    Bytes m{22, 0};
+    for (int32_t v : {a, b})
+      for (int k = 3; k >= 0; --k) m.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
+    return m;
+  };
+  auto start = [](uint8_t decks) { return Bytes{17, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, decks, 0, 20, 0}; };
+  auto deal = [](uint8_t decks) {
+    Bytes m{19, 0, 0};
+    for (size_t i = 0; i < size_t{decks} * 54 / 4; ++i) m.push_back(static_cast<uint8_t>(i % 54));
+    return m;
+  };
+  // Chair 1's play of `n` tens (10 points each), leading the next round or followed.
+  auto tens = [](uint8_t phase, uint8_t n) {
+    Bytes m{20, 0, 0, phase, 0, 1, n};
+    m.insert(m.end(), n, 7);
+    return m;
+  };
+  struct Case {
+    const char* what;
+    uint8_t decks;        // of the game started and dealt first
+    int32_t roundBefore;  // the points lying in the round then
+    std::vector<Bytes> msgs;
+    std::array<int32_t, 2> teams;
+    int32_t round;
+    int handCount;              // the user's cards after the messages
+    std::array<int, 4> counts;  // every seat's count, 7 before the messages
+  };
+  const uint8_t lead = GameStatus::Lead, follow = GameStatus::Follow;
+  const std::array<int, 4> played1{7, 6, 7, 7}, played255{7, 0, 7, 7}, kept{7, 7, 7, 7};
+  const Case cases[] = {
+      {"team points at the top win a 10-point round", 1, 0, {over(kMax, kMax), tens(lead, 1)}, {kMax, kMax}, 0, 13,
+       played1},
+      {"a round that brings them exactly to the top", 1, 0, {over(kMax - 10, 5), tens(lead, 1)}, {kMax, 5}, 0, 13,
+       played1},
+      {"the lowest team points win a round", 1, 0, {over(kMin, kMin), tens(lead, 1)}, {kMin + 10, kMin}, 0, 13,
+       played1},
+      {"round points at the top take 10 more", 1, kMax - 5, {tens(follow, 1)}, {0, 0}, kMax - 5, 13, played1},
+      {"and the round's end still counts them", 1, kMax - 5, {tens(lead, 1)}, {kMax - 5, 0}, 0, 13, played1},
+      {"255 cards that reach the top exactly", 1, kMax - 2550, {tens(follow, 255)}, {0, 0}, kMax, 13, played255},
+      {"255 cards one point past it", 1, kMax - 2549, {tens(follow, 255)}, {0, 0}, kMax - 2549, 13, played255},
+      {"18 decks deal a count a byte holds", 18, 0, {deal(18)}, {0, 0}, 0, 243, {243, 243, 243, 243}},
+      {"19 decks deal one it does not", 19, 0, {deal(19)}, {0, 0}, 0, 256, kept},
+      {"255 decks", 255, 0, {deal(255)}, {0, 0}, 0, 3442, kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    ProcGameMsg(start(c.decks));
+    ProcGameMsg(deal(c.decks));
+    for (PlayerInfo& s : udtSeat) s.bteShouPaiNum = 7;
+    lngRoundScore = c.roundBefore;
+    pauses.clear();
+    for (const Bytes& m : c.msgs) RouteRoomServerMsg(m);
+    EXPECT_EQ(lngTeamScore, c.teams);
+    EXPECT_EQ(lngRoundScore, c.round);
+    EXPECT_EQ(bteCurUserShouPai.Count(), c.handCount);
+    for (int chair = 0; chair < 4; ++chair) EXPECT_EQ(udtSeat[chair].bteShouPaiNum, c.counts[chair]) << chair;
+    // The handler went on past the statement: the play is shown, and a round's end paused and moved it on.
+    const Bytes& last = c.msgs.back();
+    if (last[0] != 20) continue;
+    const bool ended = last[3] == lead;
+    EXPECT_EQ(pauses, ended ? std::vector<int32_t>{2000} : std::vector<int32_t>{});
+    EXPECT_EQ((ended ? udtSeat[1].bteLastOutPai : udtSeat[1].bteOutPai).Count(), last[6]);
   }
   ExpectSane();
 }

@@ -2,7 +2,7 @@
 // hands shown as backs: after every painter of the game (deal, relay, pass, raise, lower, sort, label
 // update, clock move, buttons shown and hidden, game over) every card of the bottom hand shows whole,
 // the frame is the background's own, no erased label leaves a pixel behind, and the table equals a full
-// repaint of the same state.
+// repaint of the same state; and a spectator coming in leaves the table as it was.
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -129,6 +129,15 @@ class SmallTable : public GameFixture, public ::testing::WithParamInterface<Scre
     EXPECT_EQ(wrong, 0) << step << ": frame pixels changed, first at " << first.x() << ", " << first.y();
   }
 
+  // Pixels of two pictures of the table that differ, and the first of them.
+  static int Differing(const QImage& a, const QImage& b, QPoint& first) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x)
+        if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0) first = {x, y};
+    return n;
+  }
+
   // (c) and (d): the table against a full repaint of the same state; the clock as its next tick draws it
   // (a clock started since is drawn at the first tick, the full repaint draws it at once).
   void ExpectFullRepaint(const std::string& step, const std::array<int32_t, 4>* result) {
@@ -152,11 +161,8 @@ class SmallTable : public GameFixture, public ::testing::WithParamInterface<Scre
         }
       EXPECT_EQ(left, 0) << step << ": chair " << int(chair) << "'s label keeps pixels of an erased text";
     }
-    int wrong = 0;
     QPoint first;
-    for (int y = 0; y < now.height(); ++y)
-      for (int x = 0; x < now.width(); ++x)
-        if (now.pixel(x, y) != full.pixel(x, y) && wrong++ == 0) first = {x, y};
+    const int wrong = Differing(now, full, first);
     EXPECT_EQ(wrong, 0) << step << ": pixels unlike a full repaint, first at " << first.x() << ", " << first.y();
     if (wrong) {
       now.save(QString("/tmp/small-table-%1-now.png").arg(QString::fromStdString(step)));
@@ -265,6 +271,62 @@ TEST_P(SmallTable, EveryPainterKeepsTheHandWholeTheFrameIntactAndEqualsAFullRepa
     ExpectHandWhole(s.name);
     ExpectFrame(s.name);
     ExpectFullRepaint(s.name, over ? &score : nullptr);
+  }
+}
+
+// A spectator coming in mid-game refreshes every seat, whose ready-hand spots lie over the hands' rows:
+// the table after it is the table before it, the raised cards, the partner's hand and the backs whole.
+TEST_P(SmallTable, SpectatorJoiningMidGameLeavesTheTableAsItWas) {
+  const uint8_t decks = GetParam().decks;
+  const int n = Dealt();
+  struct Case {
+    const char* what;
+    uint8_t backs, partner;
+    bool hover;  // the pointer rests on the card under the spot, its run tinted
+    bool over;   // the game is over, the other hands revealed
+  } cases[] = {{"hands hidden", 0, 0, false, false},
+               {"backs shown", 1, 0, false, false},
+               {"backs and the partner's hand shown", 1, 1, false, false},
+               {"a run tinted under the pointer", 1, 1, true, false},
+               {"the hands revealed at the game's end", 1, 0, false, true}};
+  int joined = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (PlayerInfo& seat : udtSeat) seat.lngIconNo = 0;
+    ProcGameMsg(Bytes{17, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, decks, c.backs, 20, 0});
+    Bytes deal{19, 0, c.partner};
+    for (int i = 0; i < (c.partner ? 2 : 1) * n; ++i) deal.push_back(static_cast<uint8_t>(i * 5 % 54));
+    ProcGameMsg(deal);
+    // Raised: the card under the bottom seat's spot, and the last.
+    Click(CardPoint(n / 2 + 1));
+    Click(CardPoint(n));
+    ASSERT_EQ(bteCurUserSelectPai[n], 1);
+    if (c.over) {
+      Bytes m{22, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+      for (uint8_t chair = 0; chair < 4; ++chair) {
+        m.push_back(static_cast<uint8_t>(n));
+        for (int i = 0; i < n; ++i) m.push_back(static_cast<uint8_t>((i * 7 + chair) % 54));
+      }
+      ProcGameMsg(m);
+      ASSERT_EQ(udtSeat[2].bteShowPai.Upper(), n);
+    }
+    if (c.hover) {
+      const QPoint p = CardPoint(n / 2);
+      w->picGameBack_MouseMove(0, 0, p.x(), p.y());
+      ASSERT_GT(lngSelPaiFirst, 0);
+    }
+    const QImage before = T().qimage().copy();
+    const std::string name = "看" + std::to_string(++joined);
+    DoRoomMsg(Msg({130, 0}, Row(name, "丙", "3", "2")));
+    ASSERT_FALSE(w->lstUser.GetRow(name).empty()) << "the spectator came in";
+    QPoint first;
+    EXPECT_EQ(Differing(T().qimage(), before, first), 0)
+        << "pixels changed, first at " << first.x() << ", " << first.y();
+    if (c.hover) {
+      EXPECT_GT(lngSelPaiFirst, 0) << "the run stays hovered";
+      w->picGameBack_MouseMove(0, 0, 1, 1);
+    }
+    ExpectHandWhole(c.what);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "shared/vb.h"
@@ -21,4 +22,26 @@ TEST(Vb, RoundsHalfToEvenAndClamps) {
       {std::string(400, '9'), 0, 255, 255}, {"-" + std::string(400, '9'), -7, 7, -7},
   };
   for (const Case& c : cases) EXPECT_EQ(vb::ValRounded(c.text, c.lo, c.hi), c.value) << c.text.substr(0, 8);
+}
+
+TEST(Vb, SumsThatDoNotFitTheirTargetLeaveIt) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+  struct Case { int32_t target, add; bool fits; int32_t after; };
+  for (const Case& c : {Case{kMax, 10, false, kMax}, Case{kMax - 10, 10, true, kMax}, Case{kMin, -1, false, kMin},
+                        Case{kMin, kMax, true, -1}, Case{5, kMin, true, kMin + 5}}) {
+    int32_t t = c.target;
+    EXPECT_EQ(vb::AddTo(t, c.add), c.fits) << c.target << " + " << c.add;
+    EXPECT_EQ(t, c.after) << c.target << " + " << c.add;
+  }
+  // Of a wider sum, a byte target takes only what it holds; a 64-bit sum of two 32-bit values always fits.
+  uint8_t b = 7;
+  EXPECT_FALSE(vb::SetValue(b, size_t{256}));
+  EXPECT_EQ(b, 7);
+  EXPECT_TRUE(vb::SetValue(b, size_t{255}));
+  EXPECT_EQ(b, 255);
+  EXPECT_FALSE(vb::SetValue(b, -1));
+  EXPECT_EQ(b, 255);
+  int64_t w = 0;
+  EXPECT_TRUE(vb::SetSum(w, kMax, kMax));
+  EXPECT_EQ(w, int64_t{kMax} * 2);
 }

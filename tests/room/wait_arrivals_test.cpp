@@ -180,10 +180,8 @@ class WaitArrivals : public GameFixture {
     return out;
   }
 
-  // The table and the game up to the handler that waits, which then runs; `arrival` comes inside its
-  // wait or after it.
-  Outcome Run(Wait wait, const Kind& kind, bool inside) {
-    const bool spectator = wait == Wait::GameOverPause;
+  // No game, the user seated at chair 0 or watching it, the user list loaded, nothing held or sent.
+  void Begin(bool spectator) {
     strMyUserName = spectator ? "看客" : "me";
     // As the fixture began: a room starting over in the run before has reset them.
     InitPublicDefine();
@@ -199,6 +197,13 @@ class WaitArrivals : public GameFixture {
     StopUserClock();
     RouteRoomServerMsg(Msg({130, 2}, UserRows()));
     SentNow();
+  }
+
+  // The table and the game up to the handler that waits, which then runs; `arrival` comes inside its
+  // wait or after it.
+  Outcome Run(Wait wait, const Kind& kind, bool inside) {
+    const bool spectator = wait == Wait::GameOverPause;
+    Begin(spectator);
 
     ProcGameMsg(Start(1));
     ProcGameMsg(Deal());
@@ -333,21 +338,21 @@ TEST_F(WaitArrivals, AMessageThatMovesNothingOnLeavesThePauseItsLength) {
   GamePauseHook = nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    strMyUserName = c.spectator ? "看客" : "me";
-    Fresh("me");
-    blnPangGuan = c.spectator;
-    RouteRoomServerMsg(Msg({130, 2}, UserRows()));
+    Begin(c.spectator);
     ProcGameMsg(Start(1));
     ProcGameMsg(Deal());
-    ProcGameMsg(Relay(1, 2, 2, {41}));
     Bytes waiting = GameOverMsg();
-    if (!c.spectator) {
+    if (c.spectator) {
+      ProcGameMsg(Relay(1, 2, 2, {41}));
+    } else {
+      // The user's play wins the round: the next lead is the user's, whose buttons wait for the pause.
+      ProcGameMsg(Relay(0, 1, 2, {41}));
+      ProcGameMsg(Relay(1, 2, 2, {254}));
       ProcGameMsg(Relay(2, 3, 2, {254}));
-      ProcGameMsg(Relay(3, 0, 2, {254}));
-      waiting = Relay(0, 1, 1, {254});
+      waiting = Relay(3, 0, 1, {254});
     }
-    // What the pause shows: chair 1's play, or chair 3's revealed hand.
-    auto shown = [&] { return c.spectator ? udtSeat[3].bteShowPai.Count() > 0 : udtSeat[1].bteOutPai.Count() > 0; };
+    // What the pause shows: the user's play, or chair 3's revealed hand.
+    auto shown = [&] { return c.spectator ? udtSeat[3].bteShowPai.Count() > 0 : udtSeat[0].bteOutPai.Count() > 0; };
     bool keptWhileOpen = true, arrived = false;
     QTimer::singleShot(300, [&] {
       arrived = true;
@@ -369,6 +374,7 @@ TEST_F(WaitArrivals, AMessageThatMovesNothingOnLeavesThePauseItsLength) {
     EXPECT_EQ(CutPauseCount(), cutBefore);
     EXPECT_GE(took, c.spectator ? 5000 : 2000);
     EXPECT_EQ(OpenWaitCount(), 0);
+    if (!c.spectator) EXPECT_NE(bteOutButState[0], ButState::Hidden) << "the user's lead once the pause is over";
   }
 }
 
@@ -387,21 +393,11 @@ TEST_F(WaitArrivals, ABurstOfRoundEndsFasterThanThePausesIsKeptUpWith) {
     ms.push_back(Start(2));
     return ms;
   };
-  auto reset = [&] {
-    strMyUserName = "me";
-    Fresh("me");
-    blnPangGuan = false;
-    bteGameRunning = 0;
-    blnCanStart = false;
-    ClearHeldArrivals();
-    StopUserClock();
-    SentNow();
-  };
   for (int n : {1, 10, 34, 60, 1000}) {
     SCOPED_TRACE(testing::Message() << n << " round ends");
     const std::vector<Bytes> ms = burst(n);
     // Spaced out: each after the last one's waits.
-    reset();
+    Begin(false);
     GamePauseHook = [](int32_t) {};
     for (const Bytes& m : ms) RouteRoomServerMsg(m);
     lngClockTick = 0;
@@ -409,7 +405,7 @@ TEST_F(WaitArrivals, ABurstOfRoundEndsFasterThanThePausesIsKeptUpWith) {
     const Outcome spaced{w->picGameBack.Canvas().qimage().copy(), StateText(), SentNow()};
 
     // At once, over the socket, with the real pauses.
-    reset();
+    Begin(false);
     GamePauseHook = nullptr;
     const int64_t cutBefore = CutPauseCount();
     for (const Bytes& m : ms) PeerSend(m);

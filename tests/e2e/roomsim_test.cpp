@@ -195,6 +195,45 @@ TEST(RoomSim, RefusesBadScenarios) {
   }
 }
 
+// Asked for its options, the simulator lists them on stdout and ends well. A wrong argument is named,
+// with why, on the first line of stderr, the usage after it; nothing goes to stdout and it ends with
+// status 2 before it listens.
+TEST(RoomSim, SaysWhichArgumentIsWrong) {
+  const std::string usage = "usage: kova-roomsim [options] SCENARIO   play a scenario against one client";
+  struct Case {
+    QStringList args;
+    int status;
+    std::string first;  // the first line: of stdout with status 0, of stderr otherwise
+  } cases[] = {
+      {{"--help"}, 0, usage},
+      {{"--game", "--decks", "2", "--help"}, 0, usage},
+      {{"--bogus"}, 2, "kova-roomsim: unknown option '--bogus'"},
+      {{"--game", "--decks", "9"}, 2, "kova-roomsim: --decks takes 1 to 4, not 9"},
+      {{"--game", "--first", "one"}, 2, "kova-roomsim: --first takes 0 to 3, not one"},
+      {{"--game", "--seconds"}, 2, "kova-roomsim: --seconds needs a value"},
+      {{"--game", "--seconds", "--decks", "1"}, 2, "kova-roomsim: --seconds takes 0 to 255, not --decks"},
+      {{"scenario.txt", "--set", "hold"}, 2, "kova-roomsim: --set takes NAME=VALUE, not hold"},
+      {{"--game", "--demo"}, 2, "kova-roomsim: only one of a scenario, --demo and --game at a time"},
+      {{"a.txt", "b.txt"}, 2, "kova-roomsim: one scenario at a time, not both a.txt and b.txt"},
+      {{}, 2, "kova-roomsim: nothing to run: give a scenario, --demo or --game"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.args.join(' ').toStdString();
+    QProcess sim;
+    sim.start(e2e::SimProgram(), c.args);
+    ASSERT_TRUE(sim.waitForStarted(5000)) << what;
+    const bool ended = sim.waitForFinished(10000);
+    if (!ended) sim.kill(), sim.waitForFinished(2000);
+    ASSERT_TRUE(ended) << what << ": still running";
+    const std::string out = sim.readAllStandardOutput().toStdString(), err = sim.readAllStandardError().toStdString();
+    EXPECT_EQ(sim.exitCode(), c.status) << what << "\n" << err;
+    const std::string& said = c.status == 0 ? out : err;
+    EXPECT_EQ(said.substr(0, said.find('\n')), c.first) << what;
+    EXPECT_EQ(c.status == 0 ? err : out, "") << what;
+    if (c.status != 0) EXPECT_NE(err.find("\n" + usage + "\n"), std::string::npos) << what << "\n" << err;
+  }
+}
+
 // A length past any message leaves nothing the simulator could frame: in every mode and state it
 // says so on stderr and ends with status 1, whether the peer stays or hangs up after the bytes. A
 // peer that only hangs up ends the run too, said on stderr: a failure before the login or while a

@@ -23,9 +23,11 @@ QApplication* g_app = nullptr;
 bool g_appRunning = false;
 
 // Qt's X plugin, and Xlib under it, call exit themselves when the connection to the display breaks
-// (the server ends, the client is killed through X), from inside the event loop. The platform is
-// then shut down here, before any other exit handler; its windows cannot go down with no display, so
-// the process ends with exit's own status at once.
+// (the server ends, the client is killed through X), from inside the event loop. exit runs its
+// handlers latest first: those registered after this one (statics first built later, libraries
+// loaded later) have run when it comes; the sound is shut down here and, as the windows cannot go
+// down with no display, the process ends with exit's own status at once, so the handlers registered
+// before this one never run.
 void EndWithApplication(int status, void*) {
   if (!g_app) return;
   SoundShutdown();

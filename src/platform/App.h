@@ -16,8 +16,9 @@ void AppQuit(int code = 0);
 bool AppRunning();
 // Runs what is still posted (windows released late) and destroys the application before main returns;
 // left to the C exit handlers, Qt's teardown crashes. A library that calls exit while the application
-// exists (the X plugin, when the display's connection breaks) ends the process with that status after
-// the sound is shut down, before any other exit handler runs.
+// exists (the X plugin, when the display's connection breaks) ends the process with that status: the
+// exit handlers registered after the application was made run first (exit runs the latest first),
+// then the sound is shut down and the process ends at once, so those registered before never run.
 void AppShutdown();
 // The program's folder, with a trailing "/".
 std::string AppPath();

@@ -71,9 +71,10 @@ std::string CutGbk(const std::string& s, size_t n) {
   return s.substr(0, i);
 }
 
-// The blank-trimmed text of one part of a line, fed a byte at a time: keeps its first `cap` bytes,
-// its whole length and its last byte, so that any length of line costs no more than `cap` bytes.
-class Part {
+// The blank-trimmed text of one piece of a line (a header's name, a key or a value), fed a byte at a
+// time: keeps its first `cap` bytes, its whole length and its last byte, so that any length of line
+// costs no more than `cap` bytes.
+class LinePiece {
  public:
   void Reset(size_t cap) {
     cap_ = cap;
@@ -132,10 +133,10 @@ class Reader {
           if (p == end) return;
           if (*p == '[') {
             ++p;
-            part_.Reset(maxName_ + 1);
+            piece_.Reset(maxName_ + 1);
             mode_ = Header;
           } else if (open_ < state_.size()) {
-            part_.Reset(key_.size() + 1);
+            piece_.Reset(key_.size() + 1);
             mode_ = Key;
           } else {
             mode_ = Skip;
@@ -153,7 +154,7 @@ class Reader {
               ++p;
               break;
             }
-            part_.Add(*p);
+            piece_.Add(*p);
           }
           break;
         case Key:
@@ -165,15 +166,15 @@ class Reader {
             }
             if (*p == '=') {
               ++p;
-              if (part_.Whole() && Fold(part_.Kept()) == key_) {
-                part_.Reset(limit_ + 2);
+              if (piece_.Whole() && Fold(piece_.Kept()) == key_) {
+                piece_.Reset(limit_ + 2);
                 mode_ = Value;
               } else {
                 mode_ = Skip;
               }
               break;
             }
-            part_.Add(*p);
+            piece_.Add(*p);
           }
           break;
         case Value:
@@ -183,7 +184,7 @@ class Reader {
               ++p;
               break;
             }
-            part_.Add(*p);
+            piece_.Add(*p);
           }
           break;
       }
@@ -226,8 +227,8 @@ class Reader {
 
   void EndHeader() {
     Close();
-    if (!part_.Whole()) return;
-    auto it = slots_.find(Fold(part_.Kept()));
+    if (!piece_.Whole()) return;
+    auto it = slots_.find(Fold(piece_.Kept()));
     // Only the first section of a name is read.
     if (it != slots_.end() && state_[it->second] == Unseen) {
       state_[it->second] = Open;
@@ -237,10 +238,10 @@ class Reader {
 
   void EndValue() {
     mode_ = LineStart;
-    const std::string& kept = part_.Kept();
-    const size_t length = part_.Length();
+    const std::string& kept = piece_.Kept();
+    const size_t length = piece_.Length();
     std::string value = kept;
-    if (length >= 2 && (kept[0] == '"' || kept[0] == '\'') && part_.Last() == kept[0])
+    if (length >= 2 && (kept[0] == '"' || kept[0] == '\'') && piece_.Last() == kept[0])
       value = kept.substr(1, length <= kept.size() ? length - 2 : std::string::npos);
     std::string out;
     if (!Convert("UTF-8", "GBK", CutGbk(value, limit_), out)) out.clear();
@@ -258,7 +259,7 @@ class Reader {
   std::vector<std::string> value_;
   size_t maxName_ = 0, open_ = 0, left_ = 0;
   Mode mode_ = LineStart;
-  Part part_;
+  LinePiece piece_;
 };
 
 // A descriptor for a regular file only; anything else (a folder, a pipe, a device) counts as missing,

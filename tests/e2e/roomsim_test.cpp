@@ -82,6 +82,7 @@ TEST_P(RoomSimVerdict, JudgesTheClientsBytes) {
 
 const QByteArray kLogin0 = Frame(Login('0'));
 const QByteArray kEmpty = Frame(QByteArray("\x02\x00\x00", 3));
+const QByteArray kEmptyOf1 = Frame(QByteArray("\x02\x00\x01", 3));
 const QByteArray kReady = Frame(QByteArray("\x12\x00", 2));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,10 +102,37 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"silence broken", "expect-none 500\nclose\n", kLogin0, false, 1},
         VerdictCase{"frame length above the limit", "expect 130 0\nclose\n", QByteArray("\x00\x10\x00\x01", 4),
                     false, 1},
-        // The client's emptied seat may announce itself again on the same turn; nothing else repeats.
-        VerdictCase{"hand-empty repeated", "expect 2 0 0\nexpect 18 0\nclose\n", kEmpty + kEmpty + kReady, false, 0},
-        VerdictCase{"hand-empty repeated in silence", "expect 2 0 0\nexpect-none 500\nclose\n", kEmpty + kEmpty + kEmpty,
-                    false, 0},
+        // The client's emptied seat may announce itself again while the turn is still its own (a notice
+        // makes the client refresh the turn); once the turn has moved on, or with none told, it may not,
+        // nor for a seat whose turn it is not; nothing else repeats.
+        VerdictCase{"hand-empty repeated on the seat's turn",
+                    "game play next=0 chair=3 cards=254\n"
+                    "expect 2 0 0\ngame notice text=hi\nexpect 18 0\nclose\n",
+                    kEmpty + kEmpty + kReady, false, 0},
+        VerdictCase{"hand-empty repeated in silence",
+                    "game play next=0 chair=3 cards=254\n"
+                    "expect 2 0 0\nexpect-none 500\nclose\n",
+                    kEmpty + kEmpty + kEmpty, false, 0},
+        VerdictCase{"hand-empty repeated after the turn moved on",
+                    "game play next=0 chair=3 cards=254\n"
+                    "expect 2 0 0\ngame play next=1 chair=0 cards=254\nexpect 18 0\nclose\n",
+                    kEmpty + kEmpty + kReady, false, 1},
+        VerdictCase{"hand-empty repeated on the turn a snapshot gives",
+                    "send 109 0 1 0  1 4 1 30 0 2 0  be16:120 be16:45 be16:15  1 23 1 2 1  0 0 0 0  20 20 20 20  0  2 10 23"
+                    "  1 254  0  20 0 13 26 39 1 14 2 15 3 16 29 42 5 18 31 44 52 53 11 24  0\n"
+                    "expect 2 0 0\nexpect 18 0\nclose\n",
+                    kEmpty + kEmpty + kReady, false, 0},
+        VerdictCase{"hand-empty repeated when a snapshot gives another seat the turn",
+                    "send 109 0 1 0  1 4 1 30 3 2 0  be16:120 be16:45 be16:15  1 23 1 2 1  0 0 0 0  20 20 20 20  0  2 10 23"
+                    "  1 254  0  20 0 13 26 39 1 14 2 15 3 16 29 42 5 18 31 44 52 53 11 24  0\n"
+                    "expect 2 0 0\nexpect 18 0\nclose\n",
+                    kEmpty + kEmpty + kReady, false, 1},
+        VerdictCase{"hand-empty repeated with no turn told", "expect 2 0 0\nexpect 18 0\nclose\n",
+                    kEmpty + kEmpty + kReady, false, 1},
+        VerdictCase{"hand-empty repeated for a seat not to move",
+                    "game play next=0 chair=3 cards=254\n"
+                    "expect 2 0 1\nexpect 18 0\nclose\n",
+                    kEmptyOf1 + kEmptyOf1 + kReady, false, 1},
         VerdictCase{"hand-empty not expected", "expect 18 0\nclose\n", kEmpty + kReady, false, 1},
         VerdictCase{"other message repeated", "expect 18 0\nexpect 2 0 0\nclose\n", kReady + kReady + kEmpty, false, 1}),
     [](const auto& info) { return TestName(info.param.what); });
@@ -192,6 +220,45 @@ TEST(RoomSim, RefusesBadScenarios) {
     Sim sim;
     EXPECT_FALSE(sim.Start(text)) << text;
     EXPECT_EQ(sim.Finish(), 2) << text << sim.Output();
+  }
+}
+
+// Asked for its options, the simulator lists them on stdout and ends well. A wrong argument is named,
+// with why, on the first line of stderr, the usage after it; nothing goes to stdout and it ends with
+// status 2 before it listens.
+TEST(RoomSim, SaysWhichArgumentIsWrong) {
+  const std::string usage = "usage: kova-roomsim [options] SCENARIO   play a scenario against one client";
+  struct Case {
+    QStringList args;
+    int status;
+    std::string first;  // the first line: of stdout with status 0, of stderr otherwise
+  } cases[] = {
+      {{"--help"}, 0, usage},
+      {{"--game", "--decks", "2", "--help"}, 0, usage},
+      {{"--bogus"}, 2, "kova-roomsim: unknown option '--bogus'"},
+      {{"--game", "--decks", "9"}, 2, "kova-roomsim: --decks takes 1 to 4, not 9"},
+      {{"--game", "--first", "one"}, 2, "kova-roomsim: --first takes 0 to 3, not one"},
+      {{"--game", "--seconds"}, 2, "kova-roomsim: --seconds needs a value"},
+      {{"--game", "--seconds", "--decks", "1"}, 2, "kova-roomsim: --seconds takes 0 to 255, not --decks"},
+      {{"scenario.txt", "--set", "hold"}, 2, "kova-roomsim: --set takes NAME=VALUE, not hold"},
+      {{"--game", "--demo"}, 2, "kova-roomsim: only one of a scenario, --demo and --game at a time"},
+      {{"a.txt", "b.txt"}, 2, "kova-roomsim: one scenario at a time, not both a.txt and b.txt"},
+      {{}, 2, "kova-roomsim: nothing to run: give a scenario, --demo or --game"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.args.join(' ').toStdString();
+    QProcess sim;
+    sim.start(e2e::SimProgram(), c.args);
+    ASSERT_TRUE(sim.waitForStarted(5000)) << what;
+    const bool ended = sim.waitForFinished(10000);
+    if (!ended) sim.kill(), sim.waitForFinished(2000);
+    ASSERT_TRUE(ended) << what << ": still running";
+    const std::string out = sim.readAllStandardOutput().toStdString(), err = sim.readAllStandardError().toStdString();
+    EXPECT_EQ(sim.exitCode(), c.status) << what << "\n" << err;
+    const std::string& said = c.status == 0 ? out : err;
+    EXPECT_EQ(said.substr(0, said.find('\n')), c.first) << what;
+    EXPECT_EQ(c.status == 0 ? err : out, "") << what;
+    if (c.status != 0) EXPECT_NE(err.find("\n" + usage + "\n"), std::string::npos) << what << "\n" << err;
   }
 }
 
@@ -295,12 +362,15 @@ struct GamePeer {
   }
 };
 
-// Seed 10 with one deck: the seat empties with ten of its turns still to come.
+// Seed 10 with one deck: the seat empties with ten of its turns still to come. Each game ends with
+// the seat's removal, which the peer answers by leaving: the simulator reads all the peer sent after
+// the last relay before the run ends.
 TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
-  // How the peer announces its emptied seat: once per turn as it must; twice at once; once more after
-  // its pass is relayed, as a client does when a handler that waited resumes and refreshes the turn;
-  // or too early, while it still holds cards.
-  enum class Empty { Once, Twice, AgainAfterThePass, WhileHolding };
+  // How the peer announces its emptied seat: once per turn as it must; twice at once on the turn, as
+  // a client that refreshes the turn again before the next relay reaches it; or where no turn of the
+  // seat takes it: too early, while it still holds cards; once more after its pass is relayed; after
+  // every relay that gives the turn to another seat.
+  enum class Empty { Once, Twice, AgainAfterThePass, OnOtherTurns, WhileHolding };
   struct Row {
     const char* what;
     bool wrongAnswer;
@@ -312,9 +382,11 @@ TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
       {"as the client must", false, Empty::Once, false, 0},
       {"a wrong answer to the start", true, Empty::Once, false, 1},
       {"hand-empty twice at once", false, Empty::Twice, false, 0},
-      {"hand-empty again after the pass", false, Empty::AgainAfterThePass, false, 0},
+      {"hand-empty again after the pass", false, Empty::AgainAfterThePass, false, 1},
+      {"hand-empty on the other seats' turns", false, Empty::OnOtherTurns, false, 1},
       {"paced, hand-empty twice at once", false, Empty::Twice, true, 0},
-      {"paced, hand-empty again after the pass", false, Empty::AgainAfterThePass, true, 0},
+      {"paced, hand-empty again after the pass", false, Empty::AgainAfterThePass, true, 1},
+      {"paced, hand-empty on the other seats' turns", false, Empty::OnOtherTurns, true, 1},
       {"hand-empty while holding cards", false, Empty::WhileHolding, false, 1},
   };
   const QByteArray handEmpty = Frame(QByteArray("\x02\x00\x00", 3));
@@ -322,7 +394,8 @@ TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
     SCOPED_TRACE(row.what);
     GamePeer p;
     // Paced without the long pauses of a round's end: every relay still has its pause.
-    ASSERT_TRUE(p.Start({"--decks", "1", "--seed", "10", "--auto-ready", "--seat-wait", "0", "--replace", "--no-pauses"},
+    ASSERT_TRUE(p.Start({"--decks", "1", "--seed", "10", "--auto-ready", "--seat-wait", "0", "--replace", "--no-pauses",
+                         "--remove-self"},
                         row.paced));
     QTcpSocket s;
     s.connectToHost("127.0.0.1", p.port);
@@ -358,18 +431,21 @@ TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
           ++relays;
           if (b(5) == 0 && b(7) != 254) own -= b(6);
           if (b(5) == 0 && b(7) == 254 && own == 0 && row.empty == Empty::AgainAfterThePass) s.write(handEmpty);
+          if (b(2) != 0 && b(3) != 0 && own == 0 && row.empty == Empty::OnOtherTurns) s.write(handEmpty);
           if (b(2) == 0 && b(3) != 0 && own == 0) {
             ++emptyTurns;
             s.write(row.empty == Empty::Twice ? handEmpty + handEmpty : handEmpty);
           }
           break;
-        case 22:
+        case 5:  // the seat removed
           over = true;
           break;
         default:
           break;
       }
     }
+    // What the peer wrote after the last read goes out before it leaves.
+    if (s.bytesToWrite() > 0) s.waitForBytesWritten(5000);
     s.disconnectFromHost();
     ASSERT_TRUE(p.sim.waitForFinished(20000));
     const std::string out = p.sim.readAll().toStdString();
@@ -381,9 +457,11 @@ TEST(RoomSimGame, WholeGameAgainstAPeerThatAnswersAsTheClientMust) {
       EXPECT_GT(emptyTurns, 1) << "the seed no longer empties the seat early: pick one that does";
       EXPECT_NE(out.find("all as expected"), std::string::npos) << out;
     }
-    if (row.empty == Empty::Twice || row.empty == Empty::AgainAfterThePass)
+    if (row.empty == Empty::Twice) {
       EXPECT_NE(out.find("repeated hand-empty taken"), std::string::npos) << out;
-    if (row.empty == Empty::WhileHolding)
+      EXPECT_EQ(out.find("unexpected message"), std::string::npos) << out;
+    }
+    if (row.empty == Empty::WhileHolding || row.empty == Empty::AgainAfterThePass || row.empty == Empty::OnOtherTurns)
       EXPECT_NE(out.find("unexpected message from the client: 02 00 00"), std::string::npos) << out;
   }
 }

@@ -152,7 +152,7 @@ TEST(GameEngine, RefusesPlaysTheTableWouldNot) {
 
 TEST(GameSteps, ReadableFieldsBuildTheGameMessages) {
   struct Case {
-    const char* spec;
+    const char* fields;
     Bytes want;
   } cases[] = {
       {"start decks=1 first=2 seconds=15", {17, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 1, 1, 15, 2}},
@@ -171,8 +171,8 @@ TEST(GameSteps, ReadableFieldsBuildTheGameMessages) {
   for (const Case& c : cases) {
     Bytes got;
     std::string err;
-    ASSERT_TRUE(roomsim::BuildGameStep(c.spec, got, err)) << c.spec << ": " << err;
-    EXPECT_EQ(got, c.want) << c.spec;
+    ASSERT_TRUE(roomsim::BuildGameStep(c.fields, got, err)) << c.fields << ": " << err;
+    EXPECT_EQ(got, c.want) << c.fields;
   }
   Bytes got;
   std::string err;

@@ -143,14 +143,13 @@ class Table {
         left_ = true;
       }
       if (g != Wire::Got::Message) return g;
-      if (player_ && m == Bytes{2, 0, static_cast<uint8_t>(view_)}) {
+      if (player_ && m == OwnHandEmpty()) {
         if (emptyOwed_) {
           emptyOwed_ = false;
-          emptyTaken_ = true;
+          io_.Repeats().Taken(m);
           return g;
         }
-        // The client refreshes its emptied seat's turn again after a wait: a server takes repeats.
-        if (emptyTaken_) {
+        if (io_.Repeats().IsRepeat(m)) {
           ++repeats_;
           continue;
         }
@@ -178,14 +177,26 @@ class Table {
     }
   }
 
+  Bytes OwnHandEmpty() const { return {2, 0, static_cast<uint8_t>(view_)}; }
+
   // Lets the client's pause (or a person's eye) catch up: nothing is sent meanwhile. The client may
   // well send then (its emptied seat's message, its play, a pass): what came is taken when the pause
-  // ends, the flow's messages held in order for the steps that check them.
+  // ends.
   void Pause(int ms) {
     if (!ok_ || left_ || ms <= 0) return;
     QThread::msleep(static_cast<unsigned long>(ms));
+    TakeArrived();
+  }
+
+  // Takes what the client has sent so far, judged by the turn as it stands now: the flow's messages
+  // are held in order for the steps that check them, but a hand-empty not owed that the turn does not
+  // take as a repeat fails here, before a later turn could take it for its own.
+  void TakeArrived() {
     Bytes m;
-    while (!left_ && Read(m, 0) == Wire::Got::Message) held_.push_back(m);
+    for (bool owed = emptyOwed_; !left_ && Read(m, 0) == Wire::Got::Message; owed = emptyOwed_) {
+      if (player_ && !owed && m == OwnHandEmpty()) Unexpected(m);
+      else held_.push_back(m);
+    }
   }
 
   bool WaitReady(int game) {
@@ -227,7 +238,7 @@ class Table {
       }
     }
     io_.Send(eng.DealMsg(view_));
-    emptyOwed_ = emptyTaken_ = false;
+    emptyOwed_ = false;
     if (gm_.replace) {
       Bytes r{2, 0};
       const PaiList& own = eng.Hand(view_);
@@ -255,6 +266,9 @@ class Table {
             else if (!left_) Fail("no hand-empty message on the emptied seat's turn");
             return;
           }
+          // What came with it came while the turn was still the seat's: its repeats are taken.
+          TakeArrived();
+          if (!ok_ || left_) return;
           play = PaiList{254};
         } else {
           play = ClientPlay(eng, c);
@@ -318,8 +332,7 @@ class Table {
   bool left_ = false;
   int started_ = 0;
   std::deque<Bytes> held_;
-  bool emptyOwed_ = false;   // the turn is the client's emptied seat's, its hand-empty not yet read
-  bool emptyTaken_ = false;  // this game's emptied seat has sent its hand-empty: repeats are taken
+  bool emptyOwed_ = false;  // the turn is the client's emptied seat's, its hand-empty not yet read
   int repeats_ = 0;
   int games_ = 0;
   int relays_ = 0;

@@ -17,8 +17,8 @@ bool Number(const std::string& s, long long& v) {
 
 }  // namespace
 
-bool BuildGameStep(const std::string& spec, Bytes& out, std::string& err) {
-  std::string rest = spec, text;
+bool BuildGameStep(const std::string& fields, Bytes& out, std::string& err) {
+  std::string rest = fields, text;
   bool hasText = false;
   if (size_t t = rest.find("text="); t != std::string::npos) {
     text = rest.substr(t + 5);

@@ -15,6 +15,6 @@
 
 namespace roomsim {
 
-bool BuildGameStep(const std::string& spec, Bytes& out, std::string& err);
+bool BuildGameStep(const std::string& fields, Bytes& out, std::string& err);
 
 }  // namespace roomsim

@@ -16,10 +16,44 @@ void LogLine(const RunOptions& opt, const char* dir, const Bytes& msg) {
   std::fflush(stdout);
 }
 
+static bool IsHandEmpty(const Bytes& m) { return m.size() == 3 && m[0] == 2 && m[1] == 0 && m[2] <= 3; }
+
+void HandEmptyRepeats::Sent(const Bytes& msg) {
+  if (msg.empty()) return;
+  // The client moves only in a lead or a follow (phase 1 or 2); the last relay of a game has neither.
+  auto moving = [](uint8_t phase) { return phase == 1 || phase == 2; };
+  switch (msg[0]) {
+    case 17:
+      if (msg.size() == 15) turn_ = msg[14];
+      break;
+    case 20:
+      if (msg.size() >= 8) turn_ = moving(msg[3]) ? msg[2] : -1;
+      break;
+    case 109:
+      turn_ = msg.size() >= 10 && msg[2] != 0 && moving(msg[9]) ? msg[8] : -1;
+      break;
+    case 22:
+      turn_ = -1;
+      break;
+    case 2:
+    case 19:
+      break;
+    default:
+      return;
+  }
+  // Each of these begins a turn afresh, or gives the seat cards: its next hand-empty is a first one.
+  said_ = false;
+}
+
+void HandEmptyRepeats::Taken(const Bytes& m) {
+  if (IsHandEmpty(m) && m[2] == turn_) said_ = true;
+}
+
+bool HandEmptyRepeats::IsRepeat(const Bytes& m) const { return said_ && IsHandEmpty(m) && m[2] == turn_; }
+
 bool Runner::Send(const Bytes& msg) {
   LogLine(opt_, "->", msg);
-  // A start, deal, hand or snapshot gives the client cards again: no hand-empty repeats from then on.
-  if (!msg.empty() && (msg[0] == 2 || msg[0] == 17 || msg[0] == 19 || msg[0] == 109)) handEmpty_.clear();
+  repeats_.Sent(msg);
   return wire_.Send(msg);
 }
 
@@ -34,8 +68,6 @@ Wire::Got Runner::Receive(Bytes& msg, int ms) {
   return g;
 }
 
-static bool IsHandEmpty(const Bytes& m) { return m.size() == 3 && m[0] == 2 && m[1] == 0 && m[2] <= 3; }
-
 static bool Matches(const Step& st, const Bytes& got) {
   if (st.op == Op::Expect || st.op == Op::SkipUntil) return got == st.bytes;
   return st.op == Op::ExpectPrefix && got.size() >= st.bytes.size() &&
@@ -48,11 +80,10 @@ Wire::Got Runner::ReceiveFor(const Step& st, Bytes& got, int ms) {
   for (;;) {
     Wire::Got g = Receive(got, static_cast<int>(std::max<qint64>(ms - t.elapsed(), 0)));
     const bool message = g == Wire::Got::Message;
-    if (!message || handEmpty_.empty() || got != handEmpty_ || Matches(st, got)) {
-      if (message && IsHandEmpty(got) && Matches(st, got)) handEmpty_ = got;
+    if (!message || Matches(st, got) || !repeats_.IsRepeat(got)) {
+      if (message && Matches(st, got)) repeats_.Taken(got);
       return g;
     }
-    // The client refreshes its emptied seat's turn more than once: a server takes every repeat.
     std::printf("     line %d: repeated hand-empty %s taken\n", st.line, Hex(got).c_str());
   }
 }

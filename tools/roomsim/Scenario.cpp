@@ -131,9 +131,9 @@ bool EncodeGbk(const std::string& utf8, Bytes& out) {
   return true;
 }
 
-bool ParseSpec(const std::string& spec, Bytes& out, std::string& err) {
+bool ParsePattern(const std::string& pattern, Bytes& out, std::string& err) {
   size_t i = 0;
-  const std::string s = spec;
+  const std::string& s = pattern;
   while (i < s.size()) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     if (i >= s.size()) break;
@@ -213,7 +213,7 @@ bool ParseScenario(const std::string& text, Scenario& out, std::string& err,
     } else if (word == "send" || word == "expect" || word == "expect-prefix" || word == "skip-until") {
       st.op = word == "send" ? Op::Send : word == "expect" ? Op::Expect
             : word == "expect-prefix" ? Op::ExpectPrefix : Op::SkipUntil;
-      if (!ParseSpec(rest, st.bytes, perr)) return fail(perr);
+      if (!ParsePattern(rest, st.bytes, perr)) return fail(perr);
     } else if (word == "sendhex" || word == "expecthex") {
       st.op = word == "sendhex" ? Op::Send : Op::Expect;
       if (!ParseHexRun(rest, st.bytes, perr)) return fail(perr);

@@ -4,22 +4,22 @@
 // One step a line; blank lines and lines starting with '#' are skipped.
 //   accept                 wait for the client to connect (done before the first network step anyway)
 //   timeout MS             time allowed to each later expect step (default 5000)
-//   send SPEC              send one message
+//   send PATTERN           send one message
 //   sendhex HEX            send one message given as hex pairs (blanks between pairs optional)
 //   send-empty             send a frame of length 0
 //   game NAME F=V ...      send one game message built from readable fields (GameSteps.h)
 //   sendraw HEX            write bytes to the connection as they are, without a length
-//   expect SPEC            the client's next message equals SPEC byte for byte
+//   expect PATTERN         the client's next message equals PATTERN byte for byte
 //   expecthex HEX          the same, given as hex
-//   expect-prefix SPEC     the client's next message begins with SPEC
-//   skip-until SPEC        drop the client's messages until one equals SPEC
+//   expect-prefix PATTERN  the client's next message begins with PATTERN
+//   skip-until PATTERN     drop the client's messages until one equals PATTERN
 //   expect-none MS         the client sends nothing for MS milliseconds
 //   expect-closed          the client closes the connection within the timeout
 //   wait MS                pause (messages arriving meanwhile are kept for the next expect)
 //   echo TEXT              print a line to the report
 //   close                  close the connection; the scenario ends
 //
-// SPEC is a list of items separated by blanks:
+// A PATTERN gives a message's bytes as items separated by blanks:
 //   130  0x82              one byte, decimal or hex
 //   hex:8200ff             bytes as hex pairs
 //   be16:N  be32:N         a big-endian number of 2 or 4 bytes (be32 takes negatives)
@@ -53,8 +53,8 @@ struct Scenario {
 // UTF-8 to GBK; false when a character has no GBK code or the text is not UTF-8.
 bool EncodeGbk(const std::string& utf8, Bytes& out);
 
-// Parses one SPEC; on error returns false and sets err.
-bool ParseSpec(const std::string& spec, Bytes& out, std::string& err);
+// The bytes of one PATTERN; on error returns false and sets err.
+bool ParsePattern(const std::string& pattern, Bytes& out, std::string& err);
 
 // Parses a whole scenario text; `vars` seeds the $name table (e.g. from the command line).
 bool ParseScenario(const std::string& text, Scenario& out, std::string& err,

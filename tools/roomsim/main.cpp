@@ -1,8 +1,10 @@
 // kova-roomsim: a simulated room server on 127.0.0.1 for tests and for the demo.
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,12 +18,13 @@
 
 namespace {
 
-void Usage() {
-  std::fprintf(stderr,
+void Usage(FILE* to) {
+  std::fprintf(to,
                "usage: kova-roomsim [options] SCENARIO   play a scenario against one client\n"
                "       kova-roomsim --demo [options]     whole games with three simulated players, for a person\n"
                "       kova-roomsim --game [options]     whole games against one client, checked\n"
                "options:\n"
+               "  --help              this text\n"
                "  --port N            port on 127.0.0.1 (default 0: any free port)\n"
                "  --port-file PATH    write the port there once listening\n"
                "  --user NAME         the client's own name (demo; also ${me} in scenarios)\n"
@@ -61,6 +64,13 @@ bool ToInt(const char* s, int& v) {
   return true;
 }
 
+// The line that says what is wrong comes first, where it is seen; the usage follows.
+int BadArguments(const std::string& why) {
+  std::fprintf(stderr, "kova-roomsim: %s\n", why.c_str());
+  Usage(stderr);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,34 +80,54 @@ int main(int argc, char** argv) {
   roomsim::GameModeOptions gm;
   bool gamesSet = false, seatWaitSet = false, paceSet = false, secondsSet = false, limitSet = false;
   int port = 0;
-  std::string portFile, scenarioPath, user = "player1";
+  std::string portFile, scenarioPath, logPath, user = "player1";
   std::map<std::string, std::string> vars;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+  std::string bad;
+  for (int i = 1; i < argc && bad.empty(); ++i) {
+    const std::string a = argv[i];
     const char* v = nullptr;
     int n = 0;
+    auto value = [&]() {
+      if (i + 1 < argc) return (v = argv[++i]) != nullptr;
+      bad = a + " needs a value";
+      return false;
+    };
+    auto number = [&](int lo, int hi) {
+      if (!value()) return false;
+      if (ToInt(v, n) && n >= lo && n <= hi) return true;
+      bad = a + " takes " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + v;
+      return false;
+    };
+    constexpr int kMost = 3600000;
+    if (a == "--help") {
+      Usage(stdout);
+      return 0;
+    }
     if (a == "--demo") demo = true;
     else if (a == "--game") game = true;
-    else if (a == "--decks" && (v = next()) && ToInt(v, n) && n >= 1 && n <= 4) gm.game.decks = n;
-    else if (a == "--seed" && (v = next()) && ToInt(v, n)) gm.game.seed = static_cast<uint32_t>(n);
-    else if (a == "--games" && (v = next()) && ToInt(v, gm.games)) gamesSet = true;
-    else if (a == "--limit" && (v = next()) && ToInt(v, n) && n <= 255) {
-      gm.game.limit = n;
-      limitSet = true;
-    }
-    else if (a == "--backs" && (v = next()) && ToInt(v, n) && n <= 255) gm.game.backs = n;
-    else if (a == "--seconds" && (v = next()) && ToInt(v, n) && n <= 255) {
-      gm.game.seconds = n;
-      secondsSet = true;
-    }
-    else if (a == "--first" && (v = next()) && ToInt(v, n) && n <= 3) gm.game.first = n;
-    else if (a == "--partner-hand") gm.game.partnerHand = true;
-    else if (a == "--seat-wait" && (v = next()) && ToInt(v, gm.seatWaitMs)) seatWaitSet = true;
-    else if (a == "--pace" && (v = next()) && ToInt(v, gm.paceMs)) paceSet = true;
-    else if (a == "--auto-ready") gm.autoReady = true;
-    else if (a == "--spectate" && (v = next()) && ToInt(v, n) && n <= 3) gm.spectate = n;
-    else if (a == "--see-changes") gm.seeChanges = true;
+    else if (a == "--decks") {
+      if (number(1, 4)) gm.game.decks = n;
+    } else if (a == "--seed") {
+      if (number(0, kMost)) gm.game.seed = static_cast<uint32_t>(n);
+    } else if (a == "--games") {
+      if (number(0, kMost)) gm.games = n, gamesSet = true;
+    } else if (a == "--limit") {
+      if (number(0, 255)) gm.game.limit = n, limitSet = true;
+    } else if (a == "--backs") {
+      if (number(0, 255)) gm.game.backs = n;
+    } else if (a == "--seconds") {
+      if (number(0, 255)) gm.game.seconds = n, secondsSet = true;
+    } else if (a == "--first") {
+      if (number(0, 3)) gm.game.first = n;
+    } else if (a == "--partner-hand") gm.game.partnerHand = true;
+    else if (a == "--seat-wait") {
+      if (number(0, kMost)) gm.seatWaitMs = n, seatWaitSet = true;
+    } else if (a == "--pace") {
+      if (number(0, kMost)) gm.paceMs = n, paceSet = true;
+    } else if (a == "--auto-ready") gm.autoReady = true;
+    else if (a == "--spectate") {
+      if (number(0, 3)) gm.spectate = n;
+    } else if (a == "--see-changes") gm.seeChanges = true;
     else if (a == "--notices") gm.notices = true;
     else if (a == "--replace") gm.replace = true;
     else if (a == "--chat") gm.chat = true;
@@ -106,29 +136,41 @@ int main(int argc, char** argv) {
     else if (a == "--no-pauses") gm.waitPauses = false;
     else if (a == "--keep-going") opt.keepGoing = true;
     else if (a == "-v") opt.verbose = true;
-    else if (a == "--port" && (v = next()) && ToInt(v, port) && port <= 65535) {
-    } else if (a == "--port-file" && (v = next())) portFile = v;
-    else if (a == "--user" && (v = next())) user = v;
-    else if (a == "--accept-timeout" && (v = next()) && ToInt(v, opt.acceptMs)) {
-    } else if (a == "--timeout" && (v = next()) && ToInt(v, opt.expectMs)) {
-    } else if (a == "--log" && (v = next())) {
-      opt.log = std::fopen(v, "w");
-      if (!opt.log) {
-        std::fprintf(stderr, "kova-roomsim: cannot write %s\n", v);
-        return 2;
-      }
-    } else if (a == "--set" && (v = next()) && std::string(v).find('=') != std::string::npos) {
-      std::string kv = v;
-      vars[kv.substr(0, kv.find('='))] = kv.substr(kv.find('=') + 1);
-    } else if (!a.empty() && a[0] != '-' && scenarioPath.empty()) scenarioPath = a;
-    else {
-      Usage();
-      return 2;
+    else if (a == "--port") {
+      if (number(0, 65535)) port = n;
+    } else if (a == "--port-file") {
+      if (value()) portFile = v;
+    } else if (a == "--user") {
+      if (value()) user = v;
+    } else if (a == "--accept-timeout") {
+      if (number(0, kMost)) opt.acceptMs = n;
+    } else if (a == "--timeout") {
+      if (number(0, kMost)) opt.expectMs = n;
+    } else if (a == "--log") {
+      if (value()) logPath = v;
+    } else if (a == "--set") {
+      if (!value()) continue;
+      const std::string kv = v;
+      if (kv.find('=') == std::string::npos) bad = "--set takes NAME=VALUE, not " + kv;
+      else vars[kv.substr(0, kv.find('='))] = kv.substr(kv.find('=') + 1);
+    } else if (a.empty() || a[0] == '-') {
+      bad = "unknown option '" + a + "'";
+    } else if (!scenarioPath.empty()) {
+      bad = "one scenario at a time, not both " + scenarioPath + " and " + a;
+    } else {
+      scenarioPath = a;
     }
   }
-  if (int(demo) + int(game) + int(!scenarioPath.empty()) != 1) {
-    Usage();
-    return 2;
+  if (bad.empty() && int(demo) + int(game) + int(!scenarioPath.empty()) != 1)
+    bad = demo || game || !scenarioPath.empty() ? "only one of a scenario, --demo and --game at a time"
+                                                : "nothing to run: give a scenario, --demo or --game";
+  if (!bad.empty()) return BadArguments(bad);
+  if (!logPath.empty()) {
+    opt.log = std::fopen(logPath.c_str(), "w");
+    if (!opt.log) {
+      std::fprintf(stderr, "kova-roomsim: --log cannot write %s: %s\n", logPath.c_str(), std::strerror(errno));
+      return 2;
+    }
   }
   vars.emplace("me", user);
 
@@ -147,7 +189,8 @@ int main(int argc, char** argv) {
   if (!scenarioPath.empty()) {
     std::ifstream f(scenarioPath, std::ios::binary);
     if (!f) {
-      std::fprintf(stderr, "kova-roomsim: cannot read %s\n", scenarioPath.c_str());
+      std::fprintf(stderr, "kova-roomsim: cannot read the scenario %s: %s\n", scenarioPath.c_str(),
+                   std::strerror(errno));
       return 2;
     }
     std::stringstream ss;

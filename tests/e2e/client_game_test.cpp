@@ -135,8 +135,9 @@ class ClientGameUnpaused : public ::testing::TestWithParam<Deal> {};
 TEST_P(ClientGameUnpaused, TheRoomFindsAllAsExpected) {
   const Deal d = GetParam();
   // A generous time for each message the client owes: its waits nest on a busy machine.
+  // The seat removed at the end: the judge then reads what the client sent after its last turn.
   const GameRun r = PlayAgainstGameMode({"--seed", QString::number(d.seed), "--games", QString::number(d.games),
-                                         "--no-pauses", "--timeout", "30000"},
+                                         "--no-pauses", "--remove-self", "--timeout", "30000"},
                                         "--game", d.decks);
   std::string failed;
   for (size_t at = r.simOut.find("FAIL "); at != std::string::npos; at = r.simOut.find("FAIL ", at + 1))
@@ -144,7 +145,7 @@ TEST_P(ClientGameUnpaused, TheRoomFindsAllAsExpected) {
   EXPECT_EQ(r.simExit, 0) << failed << r.simOut << "\nclient said:\n" << r.clientOut;
   EXPECT_NE(r.simOut.find("all as expected"), std::string::npos) << failed;
   EXPECT_NE(r.simOut.find("game: " + std::to_string(d.games) + " game"), std::string::npos) << r.simOut;
-  EXPECT_TRUE(r.ended) << "the client stayed after the room closed the connection";
+  EXPECT_TRUE(r.ended) << "the client stayed after its seat was removed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Deals, ClientGameUnpaused,

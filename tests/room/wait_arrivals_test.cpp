@@ -273,6 +273,12 @@ class WaitArrivals : public GameFixture {
     onPause = nullptr;
     holdBoxes = nullptr;
     if (!inside) arrive();
+    // Messages held behind a pause that ended early are handed on from the event loop, a few
+    // milliseconds of them at a time.
+    QElapsedTimer drain;
+    drain.start();
+    while (HeldArrivalCount() > 0 && drain.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(HeldArrivalCount(), 0u);
     EXPECT_EQ(OpenWaitCount(), 0);
 
     // The clock's seconds are the only thing time may change.

@@ -40,6 +40,8 @@ class PaneLayoutTest : public ::testing::Test {
     frmGameMain& f = GameMain();
     f.MoveOuter(0, 0, sw, sh - 32);
     f.Show();
+    // Its poll raises a window below the least size, which these layouts go under on purpose.
+    f.tmrForm.SetEnabled(false);
     platform::ProcessPendingEvents();
     return f;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/PaiPaint.h"
+#include "render/RenderTools.h"
 #include "render/TableLayout.h"
 #include "rules/GameData.h"
 #include "shared/modPublicDefine.h"
@@ -184,7 +185,7 @@ void PaintSeatHandUpsIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     const POINT at = ptSeatHand[p];
     // The box its erase clears.
     const int64_t l = int64_t{at.x} - 1, t = int64_t{at.y} - 1;
-    if (l <= x2 && x1 <= l + 81 && t <= y2 && y1 <= t + 36) PaintSeatHandUp(c);
+    if (render::Crosses(x1, y1, x2, y2, l, t, l + 81, t + 36)) PaintSeatHandUp(c);
   }
 }
 

@@ -158,7 +158,7 @@ void ClearUserOutPai(uint8_t bteChair) {
 void PaintUserOutPaiIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   for (uint8_t c = 0; c < 4; ++c) {
     int64_t l = 0, t = 0, w = 0, h = 0;
-    if (PlayBox(c, l, t, w, h) && l <= x2 && x1 <= l + w - 1 && t <= y2 && y1 <= t + h - 1) PaintUserOutPai(c);
+    if (PlayBox(c, l, t, w, h) && render::Crosses(x1, y1, x2, y2, l, t, l + w - 1, t + h - 1)) PaintUserOutPai(c);
   }
 }
 
@@ -201,7 +201,7 @@ void PaintUserMingCiIn(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (!t) return;
   for (uint8_t c = 0; c < 4; ++c) {
     int64_t x = 0, y = 0;
-    if (MingCiAt(*t, c, x, y) && x <= x2 && x1 <= x + 47 && y <= y2 && y1 <= y + 45) PaintUserMingCi(c);
+    if (MingCiAt(*t, c, x, y) && render::Crosses(x1, y1, x2, y2, x, y, x + 47, y + 45)) PaintUserMingCi(c);
   }
 }
 

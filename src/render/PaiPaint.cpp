@@ -13,6 +13,7 @@
 
 namespace {
 
+using render::Crosses;
 using render::DrawMasked;
 using render::LoadIfExists;
 
@@ -244,10 +245,6 @@ void DrawColumn(platform::Surface& t, const SideColumn& col, const PlayerInfo& s
       if (face) DrawMasked(t, {}, face, col.x, y, 0, 0, lngPaiWidth, lngPaiHeight);
     }
   }
-}
-
-bool Crosses(int64_t ax1, int64_t ay1, int64_t ax2, int64_t ay2, int64_t bx1, int64_t by1, int64_t bx2, int64_t by2) {
-  return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ inline int ScreenPosOf(uint8_t chair) {
   return p > 3 ? -1 : p;
 }
 
+// Whether the boxes (ax1, ay1)-(ax2, ay2) and (bx1, by1)-(bx2, by2), corners included, share a pixel.
+inline bool Crosses(int64_t ax1, int64_t ay1, int64_t ax2, int64_t ay2, int64_t bx1, int64_t by1, int64_t bx2,
+                    int64_t by2) {
+  return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2;
+}
+
 // A position computed in 64 bits fits the surface's int coordinates (anything farther is off the table).
 inline bool OnPlane(int64_t v) { return v > -(int64_t{1} << 30) && v < (int64_t{1} << 30); }
 

@@ -1,3 +1,5 @@
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -8,7 +10,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,17 +85,38 @@ struct Peer {
   }
 };
 
-// A client with every event recorded.
+// True when a frame of Qt's network library is on the stack: the caller runs inside one of a socket's
+// own calls or signals, where a nested event loop could free the socket beneath that call.
+bool InsideTheNetworkLibrary() {
+  void* frames[256];
+  const int n = backtrace(frames, 256);
+  for (int i = 0; i < n; ++i) {
+    Dl_info info{};
+    if (dladdr(frames[i], &info) && info.dli_fname && std::strstr(info.dli_fname, "libQt6Network")) return true;
+  }
+  return false;
+}
+
+// A client with every event recorded, and each event checked to run outside the socket's calls.
 struct Client {
   std::unique_ptr<ZymSckClientMain> sock = std::make_unique<ZymSckClientMain>();
   std::vector<Bytes> got;
   int connected = 0, closed = 0, failed = 0;
+  int insideSocket = 0;
 
   Client() {
-    sock->Connected = [this] { ++connected; };
-    sock->DataArrival = [this](const Bytes& m) { got.push_back(m); };
-    sock->Closed = [this] { ++closed; };
-    sock->Failed = [this] { ++failed; };
+    sock->Connected = [this] { Note(connected); };
+    sock->DataArrival = [this](const Bytes& m) {
+      got.push_back(m);
+      if (InsideTheNetworkLibrary()) ++insideSocket;
+    };
+    sock->Closed = [this] { Note(closed); };
+    sock->Failed = [this] { Note(failed); };
+  }
+  ~Client() { EXPECT_EQ(insideSocket, 0) << "events raised inside a call of the socket"; }
+  void Note(int& count) {
+    ++count;
+    if (InsideTheNetworkLibrary()) ++insideSocket;
   }
   bool ConnectTo(Peer& peer) {
     sock->Connect("127.0.0.1", peer.port(), 5);
@@ -265,6 +290,74 @@ TEST(SocketControl, MessagesKeepArrivingWhileAHandlerWaitsInANestedLoop) {
   ASSERT_TRUE(WaitUntil([&] { return log.size() >= 6; }));
   const std::vector<std::string> want = {"begin 1", "begin 2", "end 2", "begin 3", "end 3", "end 1"};
   EXPECT_EQ(log, want);
+}
+
+// The server sends its burst and closes before the client reads any of it, so the socket reads the
+// end of the stream while messages wait to be handed on; the first handler waits in a nested loop,
+// as a round end's pause does, and the rest, the close and the socket's end all come inside it. No
+// handler may run inside a call of the socket, which could be freed in such a loop beneath that call.
+TEST(SocketControl, AServerThatClosesBehindABurstWhoseFirstHandlerWaitsEndsCleanly) {
+  struct Case {
+    const char* what;
+    std::vector<Bytes> burst;
+    int waiters;  // handlers, from the first, that wait for the close
+  };
+  std::vector<Bytes> many;
+  for (int i = 0; i < 200; ++i) many.push_back(Pattern(3 + i % 40, static_cast<std::uint8_t>(i)));
+  const Case cases[] = {
+      {"two messages, the first waits", {{1}, {2}}, 1},
+      {"a message of the largest size behind the waiting one", {{1}, kSizes[2]}, 1},
+      {"200 messages, the first two wait", many, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string stream;
+    for (const Bytes& m : c.burst) stream += Frame(m).toStdString();
+    std::atomic<bool> go{false};
+    bool written = false;
+    peer::StreamPeer server([&](std::string& chunk) {
+      if (written) return false;
+      while (!go) std::this_thread::yield();
+      chunk = stream;
+      written = true;
+      return true;
+    });
+    Client client;
+    std::vector<std::string> log;
+    int waiting = 0;
+    client.sock->DataArrival = [&](const Bytes& m) {
+      client.got.push_back(m);
+      if (InsideTheNetworkLibrary()) ++client.insideSocket;
+      if (static_cast<int>(client.got.size()) > c.waiters) return;
+      const std::size_t n = client.got.size();
+      log.push_back("wait " + std::to_string(n));
+      ++waiting;
+      WaitUntil([&] { return client.closed > 0; }, 20000);
+      --waiting;
+      log.push_back("waited " + std::to_string(n));
+    };
+    client.sock->Closed = [&] {
+      client.Note(client.closed);
+      log.push_back("closed after " + std::to_string(client.got.size()) + (waiting ? " inside a wait" : ""));
+    };
+    client.sock->Connect("127.0.0.1", server.port(), 5);
+    ASSERT_TRUE(WaitUntil([&] { return client.connected == 1; }));
+    // Everything, the end of the stream too, reaches this side's buffers before the event loop runs again.
+    go = true;
+    while (!server.Finished()) std::this_thread::yield();
+    ASSERT_TRUE(WaitUntil([&] { return client.closed > 0 && waiting == 0; }, 30000));
+    RunEventsFor(100);
+    EXPECT_EQ(client.got, c.burst);
+    EXPECT_EQ(client.closed, 1);
+    EXPECT_EQ(client.failed, 0);
+    std::vector<std::string> want;
+    for (int i = 1; i <= c.waiters; ++i) want.push_back("wait " + std::to_string(i));
+    want.push_back("closed after " + std::to_string(c.burst.size()) + " inside a wait");
+    for (int i = c.waiters; i >= 1; --i) want.push_back("waited " + std::to_string(i));
+    EXPECT_EQ(log, want);
+    EXPECT_FALSE(client.sock->IsConnected());
+    EXPECT_FALSE(client.sock->Send(Bytes{1}));
+  }
 }
 
 TEST(SocketControl, ABurstInOneWriteLetsTheEventLoopRunBetweenSlicesInOrder) {

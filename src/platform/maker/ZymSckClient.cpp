@@ -33,26 +33,26 @@ class SckClientCore : public QObject {
     ended_ = false;
     connected_ = false;
     peerGone_ = false;
+    connectedOwed_ = false;
+    failOwed_ = false;
     if (port < 1 || port > 65535 || host.empty()) {
-      ended_ = true;
-      QTimer::singleShot(0, this, [this] { raise(owner_->Failed); });
+      fail();
       return;
     }
     sock_ = new QTcpSocket;
     // Bytes the control has not taken wait in the system's buffer, not in the process: while reading
     // is paused, or the control holds kMaxUnread bytes not yet handed on, the peer's sending waits.
     sock_->setReadBufferSize(kReadBuffer);
+    // The socket's own signals only note what happened and post a pass: the events run from that
+    // pass, never inside a call of the socket, since a handler may wait in a nested event loop and
+    // the socket may be closed and freed there while its call is still on the stack.
     QObject::connect(sock_, &QTcpSocket::connected, this, [this] { onConnected(); });
-    // channelReadyRead, unlike readyRead, is raised again while a handler waits in a nested event
-    // loop, so messages keep arriving during the game's waits.
     QObject::connect(sock_, &QTcpSocket::channelReadyRead, this, [this](int) { onReadable(); });
     QObject::connect(sock_, &QTcpSocket::disconnected, this, [this] { onDisconnected(); });
     QObject::connect(sock_, &QTcpSocket::errorOccurred, this,
                      [this](QAbstractSocket::SocketError e) { onError(e); });
     timeout_.start(std::max<std::int32_t>(1, std::min<std::int32_t>(seconds, 24 * 3600)) * 1000);
-    inConnect_ = true;
     sock_->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
-    inConnect_ = false;
   }
 
   bool send(const std::uint8_t* data, std::size_t n) {
@@ -67,13 +67,9 @@ class SckClientCore : public QObject {
     frame.append(static_cast<char>((n >> 8) & 0xFF));
     frame.append(static_cast<char>(n & 0xFF));
     frame.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(n));
-    // A write that finds the connection reset closes the socket and tells of the end from inside;
-    // a failure told there may destroy this object.
-    std::shared_ptr<bool> alive = alive_;
-    inSend_ = true;
+    // A write that finds the connection reset tells of the end from inside; that only posts a pass.
     const bool taken = sock_->write(frame) == frame.size();
-    if (taken) sock_->flush();
-    if (*alive) inSend_ = false;
+    if (taken && sock_) sock_->flush();
     return taken;
   }
 
@@ -83,7 +79,8 @@ class SckClientCore : public QObject {
     dropUnread();
   }
 
-  bool isConnected() const { return sock_ && connected_ && !ended_; }
+  // From the Connected event on, as the control's user hears of it.
+  bool isConnected() const { return sock_ && connected_ && !connectedOwed_ && !ended_; }
 
   void pauseReading(bool on) {
     if (paused_ == on) return;
@@ -104,7 +101,7 @@ class SckClientCore : public QObject {
     connected_ = false;
     s->disconnect(this);
     s->abort();
-    // May run inside one of the socket's own signals.
+    // No call of the socket is under any pass or handler, so it may go at the next event batch.
     s->deleteLater();
   }
 
@@ -123,7 +120,8 @@ class SckClientCore : public QObject {
     connected_ = true;
     // Only a socket that exists takes the option; small messages go out at once instead of waiting.
     if (sock_) sock_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    raise(owner_->Connected);
+    connectedOwed_ = true;
+    post();
   }
 
   void onTimeout() {
@@ -140,20 +138,11 @@ class SckClientCore : public QObject {
     fail();
   }
 
+  // Told by the socket (inside Connect, a send or one of its signals): Failed follows from a pass.
   void fail() {
-    if (inConnect_) {
-      // The caller of Connect hears of the failure only after the call has returned.
-      ended_ = true;
-      QTimer::singleShot(0, this, [this] {
-        dropSocket();
-        raise(owner_->Failed);
-      });
-      return;
-    }
     ended_ = true;
-    dropSocket();
-    dropUnread();
-    raise(owner_->Failed);
+    failOwed_ = true;
+    post();
   }
 
   // Closed follows once every whole message read before the end has been handed on; what the socket
@@ -162,20 +151,17 @@ class SckClientCore : public QObject {
     if (ended_ || peerGone_) return;
     peerGone_ = true;
     timeout_.stop();
-    // Told from inside a send: the next handlers run once the one sending has returned.
-    if (inSend_)
-      post();
-    else
-      deliver();
+    post();
   }
 
   void onReadable() {
     if (!sock_ || ended_ || paused_) return;
     fill();
-    deliver();
+    post();
   }
 
-  // A later pass of deliver, once; it also takes what the socket read meanwhile.
+  // A later pass of deliver, once; it also takes what the socket read meanwhile. It runs from the
+  // event loop, so no call of the socket is under the handlers it raises.
   void post() {
     if (posted_) return;
     posted_ = true;
@@ -255,6 +241,16 @@ class SckClientCore : public QObject {
   // the next ones inside it. False when the control is gone.
   bool deliver() {
     const auto until = std::chrono::steady_clock::now() + kSlice;
+    if (failOwed_) {
+      failOwed_ = false;
+      dropSocket();
+      dropUnread();
+      return raise(owner_->Failed);
+    }
+    if (connectedOwed_ && !ended_) {
+      connectedOwed_ = false;
+      if (!raise(owner_->Connected)) return false;
+    }
     for (;;) {
       if (ended_) return true;
       if (paused_) return true;
@@ -265,9 +261,10 @@ class SckClientCore : public QObject {
       auto msg = popFrame();
       if (violation_) {
         violation_ = false;
-        std::shared_ptr<bool> alive = alive_;  // the failed handler may destroy this object
-        fail();
-        return *alive;
+        ended_ = true;
+        dropSocket();
+        dropUnread();
+        return raise(owner_->Failed);
       }
       if (!msg) {
         if (fill()) continue;
@@ -301,8 +298,8 @@ class SckClientCore : public QObject {
   bool ended_ = false;
   bool posted_ = false;
   bool violation_ = false;
-  bool inConnect_ = false;
-  bool inSend_ = false;
+  bool connectedOwed_ = false;  // connected; Connected not yet raised
+  bool failOwed_ = false;       // failed; Failed not yet raised
   bool paused_ = false;
   bool peerGone_ = false;  // the peer closed; what was read is still handed on
   ZymSckClientMain::ReadCounts counts_;

@@ -37,6 +37,7 @@ class ZymSckClientMain : public Control {
   bool Send(const std::vector<std::uint8_t>& bytes, std::int64_t first, std::int64_t last);
   // Ends the connection without raising Closed or Failed.
   void Close();
+  // True from the Connected event until the connection ends.
   bool IsConnected() const;
   // While paused no message is handed on and nothing more is read, so the peer's sending waits
   // once the system's buffers are full; resuming goes on in order.
@@ -55,7 +56,8 @@ class ZymSckClientMain : public Control {
   bool Flag() const { return flag_; }
   void SetFlag(bool on) { flag_ = on; }
 
-  // Events, all on the window thread. Exactly one of Closed or Failed ends each connection attempt.
+  // Events, all on the window thread and never inside a call of the socket, so a handler may wait in
+  // a nested event loop or destroy the control. Exactly one of Closed or Failed ends each attempt.
   std::function<void()> Connected;
   std::function<void(const std::vector<std::uint8_t>&)> DataArrival;  // one whole message
   std::function<void()> Closed;                                      // the peer ended the connection

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -115,6 +116,84 @@ TEST(RunCommand, StopsBeforeTheClientWithTheStatusOfWhatStoppedIt) {
   Stop(live);
   ::kill(static_cast<pid_t>(stopped.processId()), SIGCONT);
   Stop(stopped);
+}
+
+// Its own usage and the arguments it sets itself are answered before anything is installed, built or
+// started, with a display or without: the usage on stdout (each option it passes on is one the simulator
+// takes), a refusal as one line on stderr naming run.sh and the argument, status 2.
+TEST(RunCommand, AnswersItsHelpAndRefusesWhatItSetsItself) {
+  QTemporaryDir dir;
+  QProcess live;
+  QString liveDisplay;
+  ASSERT_TRUE(e2e::StartXvfb(live, dir.filePath("live"), liveDisplay));
+  QProcess sim;
+  sim.start(e2e::SimProgram(), {"--help"});
+  ASSERT_TRUE(sim.waitForFinished(30000));
+  const QString simUsage = QString::fromUtf8(sim.readAllStandardOutput());
+  ASSERT_TRUE(simUsage.contains("--decks N"));
+
+  const QString scenario = QStringLiteral(KOVA_TEST_SOURCE_DIR "/../../tools/roomsim/scenarios/snapshot.txt");
+  struct Case {
+    QStringList args;
+    QString named;  // empty: the usage, status 0
+  } cases[] = {
+      {{"--help"}, {}},
+      {{"-h"}, {}},
+      {{"--decks", "1", "--help"}, {}},
+      {{"--demo"}, "--demo"},
+      {{"--game"}, "--game"},
+      {{scenario}, scenario},
+      {{"--port-file", dir.filePath("port")}, "--port-file"},
+      {{"--user", "someone"}, "--user"},
+      // An option's value is no scenario.
+      {{"--seed", "3", "--decks", "1", "--game"}, "--game"},
+  };
+  QString usage;
+  for (const QString& display : {QString(), liveDisplay}) {
+    for (const Case& c : cases) {
+      const std::string what = (c.args.join(' ') + (display.isEmpty() ? " without DISPLAY" : " on " + display)).toStdString();
+      const QString boxes = dir.filePath("boxes.txt");
+      QProcess run;
+      run.setProcessEnvironment(RunEnv(display, KOVA_BINARY_DIR, boxes));
+      run.start(kRunSh, c.args);
+      const bool ended = run.waitForFinished(60000);
+      if (!ended) Stop(run);
+      const QString out = QString::fromUtf8(run.readAllStandardOutput());
+      const QString err = QString::fromUtf8(run.readAllStandardError());
+      ASSERT_TRUE(ended) << what << ": still running\n" << out.toStdString() << err.toStdString();
+      EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << what;
+      EXPECT_FALSE(QFile::exists(boxes)) << what << ": a client was started";
+      if (c.named.isEmpty()) {
+        EXPECT_EQ(run.exitCode(), 0) << what << "\n" << err.toStdString();
+        EXPECT_TRUE(out.startsWith("usage: scripts/run.sh")) << what << "\n" << out.toStdString();
+        EXPECT_EQ(err, "") << what;
+        if (usage.isEmpty()) usage = out;
+        EXPECT_EQ(out, usage) << what;
+      } else {
+        EXPECT_EQ(run.exitCode(), 2) << what << "\n" << err.toStdString();
+        EXPECT_EQ(out, "") << what;
+        EXPECT_TRUE(err.startsWith("run.sh: " + c.named + ":")) << what << "\n" << err.toStdString();
+        EXPECT_EQ(err.count('\n'), 1) << what << "\n" << err.toStdString();
+        EXPECT_TRUE(err.endsWith('\n')) << what;
+      }
+    }
+  }
+
+  const QString passedOn = usage.section("\noptions, passed on to the room simulator", 1).section("\n\n", 0, 0);
+  ASSERT_FALSE(passedOn.isEmpty()) << usage.toStdString();
+  const QRegularExpression option(QStringLiteral("(?:^|\\s)(--?[a-z][a-z-]*)"));
+  int listed = 0;
+  for (const auto& m : option.globalMatch(passedOn)) {
+    const QString name = m.captured(1);
+    if (name == "-h" || name == "--help") continue;
+    ++listed;
+    const QRegularExpression inSim("(?:^|\\s)" + QRegularExpression::escape(name) + "(?:\\s|$)");
+    EXPECT_TRUE(simUsage.contains(inSim)) << name.toStdString() << " is no option of the simulator";
+    for (const char* own : {"--demo", "--game", "--port-file", "--user"})
+      EXPECT_NE(name, own) << "run.sh sets it itself";
+  }
+  EXPECT_GT(listed, 0);
+  Stop(live);
 }
 
 // Runs on one build folder take turns to build and start their programs, not to play: a run waits while

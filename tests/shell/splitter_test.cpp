@@ -32,6 +32,13 @@ class SplitterTest : public FrameFixture {
 // The user list's header colour.
 const Colour kHeader = RGB(0, 138, 140);
 
+bool HeaderInRow(frmGameMain& f, int y) {
+  const QImage img = Shown(f);
+  for (int x = 0; x < img.width(); ++x)
+    if (At(img, x, y) == kHeader) return true;
+  return false;
+}
+
 // The column right of the splitter as a layout leaves it in a window w wide, unfolded.
 void ExpectColumnShown(frmGameMain& f, int w, int splitX) {
   EXPECT_EQ(bteSplitFolded, 0);
@@ -207,6 +214,69 @@ TEST_F(SplitterTest, ANarrowerWindowTakesTheSplitterInsideAndAWiderOneGivesItBac
     EXPECT_EQ(f.lstUser.Left(), c.widenedX + 14);
     ReleaseGameMain();
   }
+}
+
+// Folded, the splitter keeps to the window's right edge through every size until it is unfolded:
+// nothing of the right column shows, and the arrow points left. Unfolded, the column comes back where
+// a window of that size puts it, and a window as wide as the screen gives it its first place again.
+TEST_F(SplitterTest, AFoldedColumnStaysFoldedThroughEverySize) {
+  struct Case {
+    int sw, sh;
+    int foldAt;               // the window's width at the fold
+    std::vector<int> widths;  // the folded window's sizes in turn
+    int unfoldedX;            // the splitter unfolded in the last of them
+    int firstX;               // its place at the start, and in a window as wide as the screen
+  } cases[] = {
+      {1024, 768, 1024, {1200}, 843, 843},
+      {1024, 768, 900, {1024}, 843, 843},
+      {1024, 768, 800, {1024}, 843, 843},
+      {1024, 768, 1024, {800, 1200, 874}, 774, 843},
+      {1280, 800, 1024, {1280}, 1048, 1048},
+      {1280, 800, 1280, {1024, 800, 1280}, 1048, 1048},
+      {1280, 800, 800, {1024}, 924, 1048},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sw << " x " << c.sh << " screen, folded at " << c.foldAt);
+    frmGameMain& f = OpenOn(c.sw, c.sh);
+    const int mid = f.picSplitter.Height() / 2;
+    ASSERT_EQ(lngSplitX, c.firstX);
+    SizeTo(f, c.foldAt);
+    f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, mid);
+    ASSERT_EQ(bteSplitFolded, 1);
+    for (int w : c.widths) {
+      SCOPED_TRACE(testing::Message() << "sized to " << w);
+      SizeTo(f, w);
+      ASSERT_EQ(f.ScaleWidth(), w);
+      EXPECT_EQ(bteSplitFolded, 1);
+      EXPECT_EQ(lngSplitX, w - 14);
+      EXPECT_EQ(f.picSplitter.Left(), w - 14);
+      EXPECT_EQ(f.famGameBack.Width(), w - 14 - 6);
+      for (const platform::Control* p : std::initializer_list<const platform::Control*>{
+               &f.picUserButBk, &f.lstUser, &f.ZymChat, &f.HSplitterBar, &f.HSplitterBar1, &f.picAdvBack,
+               &f.ZymAdvWeb})
+        EXPECT_FALSE(p->Visible());
+      EXPECT_FALSE(HeaderInRow(f, 75));
+      EXPECT_EQ(f.picSplitter.Canvas().Point(5, mid - 4 + 2), VLeftAt(5, 2));
+      const platform::Surface& s = f.Canvas();
+      EXPECT_EQ(s.Point(w - 100 + 3, 10), SysAt(3, 3)) << "minimise";
+      EXPECT_EQ(s.Point(w - 48 + 3, 10), SysAt(63 + 3, 3)) << "close";
+    }
+    const int last = c.widths.back();
+    f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, mid);
+    ExpectColumnShown(f, last, c.unfoldedX);
+    EXPECT_EQ(f.picSplitter.Canvas().Point(5, mid - 4 + 2), VRightAt(5, 2));
+    SizeTo(f, c.sw);
+    ExpectColumnShown(f, c.sw, c.firstX);
+    ReleaseGameMain();
+  }
+
+  // A drag of the folded splitter moves it as any drag does, and the column it uncovers is unfolded.
+  frmGameMain& f = Open();
+  f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 348);
+  Drag(f, 100, -100);
+  ExpectColumnShown(f, 1024, 910);
+  SizeTo(f, 874);
+  ExpectColumnShown(f, 874, 774);
 }
 
 // A drag's release lands within the window's bounds (650 .. SW - 100); a release past them is no

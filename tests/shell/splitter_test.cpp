@@ -1,6 +1,6 @@
-// The pane splitters on a 1024 x 768 screen: the vertical splitter's fold band and drag, its clamps by
-// its drag and by the window's size, the drag band's pixels and their removal, its painter, and the
-// horizontal splitters' drops.
+// The pane splitters on a 1024 x 768 screen (and a 1280 x 800 one where a case says): the vertical
+// splitter's fold band and drag, its clamps by its drag and by the window's size, folded or not, the
+// drag band's pixels and their removal, its painter, and the horizontal splitters' drops.
 #include <algorithm>
 #include <vector>
 

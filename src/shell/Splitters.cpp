@@ -98,7 +98,9 @@ void frmGameMain::picSplitter_MouseDown(int Button, int, int X, int Y) {
       lngSplitX = lngSplitXSaved;
       bteSplitFolded = 0;
     } else {
-      lngSplitXSaved = lngSplitX;
+      // Its place from before a narrower window took it in: unfolded in a wider window, the column
+      // comes back where it would have been had it never folded.
+      lngSplitXSaved = SplitXWanted();
       lngSplitX = ScaleWidth() - 12 - 2;
       bteSplitFolded = 1;
     }
@@ -144,6 +146,8 @@ void frmGameMain::picSplitter_MouseUp(int Button, int, int, int) {
   if (picSplitter.Tag != "MOVE" || Button != platform::vbLeftButton || !g_bandShown) return;
   TakeBandAway(*this);
   lngSplitX = BoundSplitX(ptSplitNew.x, ScaleWidth(), false);
+  // Moved off the right edge, a folded splitter uncovers the column.
+  bteSplitFolded = 0;
   blnVSplitMoved = -1;
   Form_Resize();
   PaintVSplitter();

@@ -255,11 +255,11 @@ void frmGameMain::Form_Resize() {
   const int h = ScaleHeight() - 4 - kCaptionHeight - 1;
   // A narrower window takes the splitter back inside, so the right column and the caption's buttons
   // stay in sight; widened again, it gives the splitter back the place it took it from, unless the
-  // splitter was placed anew meanwhile.
-  if (lngSplitX != lngSplitXLaidOut_) lngSplitXTakenFrom_ = 0;
-  const int32_t wanted = lngSplitXTakenFrom_ ? lngSplitXTakenFrom_ : lngSplitX;
+  // splitter was placed anew meanwhile. Folded, it keeps to the right edge at every width, or the
+  // column would show again.
+  const int32_t wanted = bteSplitFolded ? ScaleWidth() : SplitXWanted();
   lngSplitX = BoundSplitX(wanted, ScaleWidth(), bteSplitFolded != 0);
-  lngSplitXTakenFrom_ = lngSplitX < wanted ? wanted : 0;
+  lngSplitXTakenFrom_ = !bteSplitFolded && lngSplitX < wanted ? wanted : 0;
   lngSplitXLaidOut_ = lngSplitX;
   if (h > 0) picSplitter.Move(lngSplitX, kCaptionHeight, kSplitterWidth, h);
   PaintVSplitter();
@@ -303,6 +303,11 @@ void frmGameMain::Form_Resize() {
   if (picUserButBk.Width() < lngLastButBkWidth_ || picUserButBk.Height() < lngLastButBkHeight_) picUserButBk_Paint();
   lngLastButBkWidth_ = picUserButBk.Width();
   lngLastButBkHeight_ = picUserButBk.Height();
+}
+
+int32_t frmGameMain::SplitXWanted() const {
+  // Set anew since the last layout, the splitter forgets the place a narrower window took it from.
+  return lngSplitXTakenFrom_ && lngSplitX == lngSplitXLaidOut_ ? lngSplitXTakenFrom_ : lngSplitX;
 }
 
 void frmGameMain::ResizeGamePicture() {

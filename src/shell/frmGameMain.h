@@ -14,7 +14,7 @@
 
 // Pane layout state.
 extern int32_t lngSplitX;       // left edge of picSplitter: the table side's width; within BoundSplitX after a layout
-extern int32_t lngSplitXSaved;  // lngSplitX before the right column was folded away
+extern int32_t lngSplitXSaved;  // where the splitter unfolds to, within the window of the unfold
 extern uint8_t bteSplitFolded;  // 1 while the right column is folded away
 // Set by the splitters' moves (0 or -1); any of them skips the next frame repaint, which clears all.
 extern int16_t blnHSplit1Moving;
@@ -118,6 +118,8 @@ class frmGameMain : public platform::Form {
   int32_t lngLastButBkWidth_ = 0, lngLastButBkHeight_ = 0;
   // Where the last layout put the splitter, and the place a narrower window took it from (0: none).
   int32_t lngSplitXLaidOut_ = 0, lngSplitXTakenFrom_ = 0;
+  // The splitter's place in a window wide enough: the one a narrower window took it from, if any.
+  int32_t SplitXWanted() const;
   void WireEvents();
 };
 

@@ -1,7 +1,8 @@
-// The pane splitters on a 1024 x 768 screen: the vertical splitter's fold band and drag, its clamps by
-// its drag and by the window's size, the drag band's pixels and their removal, its painter, and the
-// horizontal splitters' drops.
+// The pane splitters on a 1024 x 768 screen (and a 1280 x 800 one where a case says): the vertical
+// splitter's fold band and drag, its clamps by its drag and by the window's size, folded or not, the
+// drag band's pixels and their removal, its painter, and the horizontal splitters' drops.
 #include <algorithm>
+#include <vector>
 
 #include "frame_fixture.h"
 #include "platform/ScreenBand.h"
@@ -10,7 +11,45 @@
 namespace frametest {
 namespace {
 
-class SplitterTest : public FrameFixture {};
+class SplitterTest : public FrameFixture {
+ protected:
+  // The window as start-up opens it on a screen of sw x sh.
+  frmGameMain& OpenOn(int sw, int sh) {
+    platform::Screen::OverrideSize(sw, sh);
+    frmGameMain& f = GameMain();
+    f.SetQuitOnUnload(false);
+    f.MoveOuter(0, 0, sw, sh - 32);
+    f.Show();
+    platform::ProcessPendingEvents();
+    return f;
+  }
+  static void SizeTo(frmGameMain& f, int w) {
+    f.MoveOuter(0, 0, w, f.Height());
+    platform::ProcessPendingEvents();
+  }
+};
+
+// The user list's header colour.
+const Colour kHeader = RGB(0, 138, 140);
+
+bool HeaderInRow(frmGameMain& f, int y) {
+  const QImage img = Shown(f);
+  for (int x = 0; x < img.width(); ++x)
+    if (At(img, x, y) == kHeader) return true;
+  return false;
+}
+
+// The column right of the splitter as a layout leaves it in a window w wide, unfolded.
+void ExpectColumnShown(frmGameMain& f, int w, int splitX) {
+  EXPECT_EQ(bteSplitFolded, 0);
+  EXPECT_EQ(lngSplitX, splitX);
+  EXPECT_EQ(f.picSplitter.Left(), splitX);
+  EXPECT_EQ(f.famGameBack.Width(), splitX - 6);
+  EXPECT_TRUE(f.lstUser.Visible());
+  EXPECT_EQ(f.lstUser.Left(), splitX + 14);
+  EXPECT_EQ(f.lstUser.Left() + f.lstUser.Width(), w - 6);
+  EXPECT_EQ(At(Shown(f), splitX + 14 + 3, 75), kHeader);
+}
 
 // Press, move by dx and release with the left button, all in the splitter's pixels.
 void Drag(frmGameMain& f, int y, int dx) {
@@ -173,6 +212,111 @@ TEST_F(SplitterTest, ANarrowerWindowTakesTheSplitterInsideAndAWiderOneGivesItBac
     platform::ProcessPendingEvents();
     EXPECT_EQ(lngSplitX, c.widenedX);
     EXPECT_EQ(f.lstUser.Left(), c.widenedX + 14);
+    ReleaseGameMain();
+  }
+}
+
+// Folded, the splitter keeps to the window's right edge through every size until it is unfolded:
+// nothing of the right column shows, and the arrow points left. Unfolded, the column comes back where
+// a window of that size puts it, and a window as wide as the screen gives it its first place again.
+TEST_F(SplitterTest, AFoldedColumnStaysFoldedThroughEverySize) {
+  struct Case {
+    int sw, sh;
+    int foldAt;               // the window's width at the fold
+    std::vector<int> widths;  // the folded window's sizes in turn
+    int unfoldedX;            // the splitter unfolded in the last of them
+    int firstX;               // its place at the start, and in a window as wide as the screen
+  } cases[] = {
+      {1024, 768, 1024, {1200}, 843, 843},
+      {1024, 768, 900, {1024}, 843, 843},
+      {1024, 768, 800, {1024}, 843, 843},
+      {1024, 768, 1024, {800, 1200, 874}, 774, 843},
+      {1280, 800, 1024, {1280}, 1048, 1048},
+      {1280, 800, 1280, {1024, 800, 1280}, 1048, 1048},
+      {1280, 800, 800, {1024}, 924, 1048},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sw << " x " << c.sh << " screen, folded at " << c.foldAt);
+    frmGameMain& f = OpenOn(c.sw, c.sh);
+    const int mid = f.picSplitter.Height() / 2;
+    ASSERT_EQ(lngSplitX, c.firstX);
+    SizeTo(f, c.foldAt);
+    f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, mid);
+    ASSERT_EQ(bteSplitFolded, 1);
+    for (int w : c.widths) {
+      SCOPED_TRACE(testing::Message() << "sized to " << w);
+      SizeTo(f, w);
+      ASSERT_EQ(f.ScaleWidth(), w);
+      EXPECT_EQ(bteSplitFolded, 1);
+      EXPECT_EQ(lngSplitX, w - 14);
+      EXPECT_EQ(f.picSplitter.Left(), w - 14);
+      EXPECT_EQ(f.famGameBack.Width(), w - 14 - 6);
+      for (const platform::Control* p : std::initializer_list<const platform::Control*>{
+               &f.picUserButBk, &f.lstUser, &f.ZymChat, &f.HSplitterBar, &f.HSplitterBar1, &f.picAdvBack,
+               &f.ZymAdvWeb})
+        EXPECT_FALSE(p->Visible());
+      EXPECT_FALSE(HeaderInRow(f, 75));
+      EXPECT_EQ(f.picSplitter.Canvas().Point(5, mid - 4 + 2), VLeftAt(5, 2));
+      const platform::Surface& s = f.Canvas();
+      EXPECT_EQ(s.Point(w - 100 + 3, 10), SysAt(3, 3)) << "minimise";
+      EXPECT_EQ(s.Point(w - 48 + 3, 10), SysAt(63 + 3, 3)) << "close";
+    }
+    const int last = c.widths.back();
+    f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, mid);
+    ExpectColumnShown(f, last, c.unfoldedX);
+    EXPECT_EQ(f.picSplitter.Canvas().Point(5, mid - 4 + 2), VRightAt(5, 2));
+    SizeTo(f, c.sw);
+    ExpectColumnShown(f, c.sw, c.firstX);
+    ReleaseGameMain();
+  }
+
+  // A drag of the folded splitter moves it as any drag does, and the column it uncovers is unfolded.
+  frmGameMain& f = Open();
+  f.picSplitter_MouseDown(platform::vbLeftButton, 0, 6, 348);
+  Drag(f, 100, -100);
+  ExpectColumnShown(f, 1024, 910);
+  SizeTo(f, 874);
+  ExpectColumnShown(f, 874, 774);
+}
+
+// A drag's release lands within the window's bounds (650 .. SW - 100); a release past them is no
+// place of the splitter's, so a later wider window does not take it there. A drag that leaves the
+// splitter where a narrower window took it keeps the place it was taken from; one that moves it
+// places it anew.
+TEST_F(SplitterTest, ReleasesPastTheBoundsAndLaterSizes) {
+  struct Size {
+    int width, splitX;
+  };
+  struct Case {
+    const char* what;
+    int sw, sh, width;        // the screen and the window the drags are in
+    std::vector<int> drags;   // by dx each
+    int droppedX;
+    std::vector<Size> sizes;  // the window sized in turn
+  } cases[] = {
+      {"past the right bound, narrowed", 1024, 768, 874, {+100}, 774, {{1024, 843}, {800, 700}, {1024, 843}}},
+      {"past the right bound, narrowed", 1280, 800, 1024, {+100}, 924, {{1280, 1048}, {874, 774}}},
+      {"past the right bound after a move", 1024, 768, 874, {-50, +100}, 774, {{1024, 774}, {800, 700}, {1024, 774}}},
+      {"past the right bound, full width", 1024, 768, 1024, {+200}, 924, {{874, 774}, {1024, 924}}},
+      {"past the right bound, full width", 1280, 800, 1280, {+200}, 1180, {{1024, 924}, {1280, 1180}}},
+      {"past the left bound", 1024, 768, 874, {-200}, 650, {{1024, 650}, {800, 650}, {874, 650}}},
+      {"past the left bound", 1280, 800, 1024, {-400}, 650, {{1280, 650}}},
+      {"inside the bounds", 1024, 768, 900, {-50}, 750, {{800, 700}, {1024, 750}}},
+      {"inside the bounds, back again", 1024, 768, 874, {-50, +50}, 774, {{1024, 774}}},
+      {"inside the bounds", 1280, 800, 1024, {-100, +50}, 874, {{1280, 874}, {800, 700}, {1280, 874}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.what << ": " << c.sw << " x " << c.sh << " screen, " << c.width
+                                    << " wide");
+    frmGameMain& f = OpenOn(c.sw, c.sh);
+    SizeTo(f, c.width);
+    for (int dx : c.drags) Drag(f, 100, dx);
+    ExpectColumnShown(f, c.width, c.droppedX);
+    for (const Size& s : c.sizes) {
+      SCOPED_TRACE(testing::Message() << "sized to " << s.width);
+      SizeTo(f, s.width);
+      ExpectColumnShown(f, s.width, s.splitX);
+    }
     ReleaseGameMain();
   }
 }

@@ -50,24 +50,26 @@ class RealX : public ::testing::TestWithParam<bool> {
   QString Shot(const char* name) const { return Tag() + "-" + name; }
 };
 
-// Starts the room and the client and waits for the main window: 1024 x 736 at the top-left corner.
+// Starts the room and the client and waits for the main window: 1024 x 736 at the top-left corner
+// (or the given screen less 32 rows, its user list from headerX).
 struct ClientRun {
   XSession x;
   e2e::Sim sim;
   Geometry g;
   QString id;
-  bool Start(bool wm, const char* scenario) {
-    if (!x.Start(wm)) return false;
+  bool Start(bool wm, const char* scenario, const QString& screen = "1024x768x24", int w = 1024, int h = 736,
+             int headerX = 860) {
+    if (!x.Start(wm, screen)) return false;
     // The room waits as long as the slowest machine needs for all the steps.
     if (!sim.StartFile(Scenario(scenario), {"--user", QString::fromUtf8("玩家一"), "--set", "hold=300000"}))
       return false;
     if (!x.StartClient(sim.port, QString::fromUtf8("玩家一"))) return false;
-    auto w = x.Window(1024, 736);
-    if (!w) return false;
-    id = w->first;
-    g = w->second;
+    auto win = x.Window(w, h);
+    if (!win) return false;
+    id = win->first;
+    g = win->second;
     // The room's messages in, the table drawn: the user list's header is on the screen.
-    XSession::Until([&] { return Px(x.Screen(), g, 860, 75) == kHeader; });
+    XSession::Until([&] { return Px(x.Screen(), g, headerX, 75) == kHeader; });
     return true;
   }
   Geometry Now() { return g = x.Geo(id); }
@@ -248,6 +250,55 @@ TEST_P(RealX, LeftEdgeDragsStopAtTheMinimumAndKeepTheColumnAndButtons) {
 
   // The close button at the narrowed window's right edge asks; "强退" ends the program.
   x.Click(r.g.x + r.g.w - 48 + 10, 17);
+  auto box = QuestionBox(r);
+  ASSERT_TRUE(box) << "no escape question";
+  ForceQuit(x, box->second);
+  r.ExpectCleanExit();
+}
+
+// On a 1280 x 800 screen the window sized to 1024 by the X server, folded by a click on the splitter's
+// middle and widened to 1280 again: the splitter stays at the right edge and nothing of the user list
+// shows right of the table; unfolded, the column is back at its first place.
+TEST_P(RealX, AFoldedColumnStaysFoldedInAWiderWindow) {
+  ClientRun r;
+  ASSERT_TRUE(r.Start(GetParam(), "game-player.txt", "1280x800x24", 1280, 768, 1048 + 14 + 3)) << r.sim.Output();
+  XSession& x = r.x;
+  ASSERT_FALSE(QImage(QString(KOVA_STAGE_APP) + "/res/VSpliterBk.bmp").isNull());
+  auto splitterAt = [&](const QImage& s, int left) { return SplitterAt(s, r.g, left, 100); };
+  auto listShown = [&](const QImage& s) {
+    for (int col = 0; col < r.g.w; ++col)
+      if (Px(s, r.g, col, 75) == kHeader) return true;
+    return false;
+  };
+  auto sizeTo = [&](int w) {
+    x.Run("xdotool", {"windowsize", r.id, QString::number(w), "768"});
+    return r.When([&](const Geometry& g) { return g.w == w; }).w;
+  };
+  const int mid = 35 + (768 - 40) / 2;
+
+  ASSERT_EQ(sizeTo(1024), 1024);
+  QImage shot = x.ScreenWhen([&](const QImage& s) { return splitterAt(s, 924) && Px(s, r.g, 938 + 3, 75) == kHeader; },
+                             Shot("17-sized-to-1024"));
+  ASSERT_TRUE(splitterAt(shot, 924));
+  x.Click(r.g.x + 924 + 6, r.g.y + mid);
+  shot = x.ScreenWhen([&](const QImage& s) { return splitterAt(s, 1010) && !listShown(s); }, Shot("18-folded-at-1024"));
+  EXPECT_TRUE(splitterAt(shot, 1010));
+  EXPECT_FALSE(listShown(shot));
+
+  ASSERT_EQ(sizeTo(1280), 1280);
+  shot = x.ScreenWhen([&](const QImage& s) { return splitterAt(s, 1266) && !listShown(s); },
+                      Shot("19-folded-widened-to-1280"));
+  EXPECT_TRUE(splitterAt(shot, 1266));
+  EXPECT_FALSE(listShown(shot));
+  EXPECT_TRUE(CaptionButtonsShown(shot, r.g));
+
+  x.Click(r.g.x + 1266 + 6, r.g.y + mid);
+  shot = x.ScreenWhen([&](const QImage& s) { return splitterAt(s, 1048) && Px(s, r.g, 1062 + 3, 75) == kHeader; },
+                      Shot("20-unfolded-at-1280"));
+  EXPECT_TRUE(splitterAt(shot, 1048));
+  EXPECT_EQ(Px(shot, r.g, 1062 + 3, 75), kHeader);
+
+  x.Click(r.g.x + r.g.w - 48 + 10, r.g.y + 17);
   auto box = QuestionBox(r);
   ASSERT_TRUE(box) << "no escape question";
   ForceQuit(x, box->second);

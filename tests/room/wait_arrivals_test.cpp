@@ -400,22 +400,28 @@ TEST_F(WaitArrivals, AMessageThatMovesNothingOnLeavesThePauseItsLength) {
     // What the pause shows: the user's play, or chair 3's revealed hand.
     auto shown = [&] { return c.spectator ? udtSeat[3].bteShowPai.Count() > 0 : udtSeat[0].bteOutPai.Count() > 0; };
     bool keptWhileOpen = true, arrived = false;
+    int lookedSince = 0;  // looks inside the pause once the arrival's handler has returned
+    auto look = [&] {
+      if (OpenWaitCount() == 0) return;
+      keptWhileOpen = keptWhileOpen && shown() && bteOutButState[0] == ButState::Hidden;
+      lookedSince += arrived;
+    };
     QTimer::singleShot(300, [&] {
-      arrived = true;
       RouteRoomServerMsg(c.arrival);
+      arrived = true;
+      look();  // at any load: this timer falls due before the pause's end, and its loop fires due timers first
     });
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-      if (OpenWaitCount() > 0) keptWhileOpen = keptWhileOpen && shown() && bteOutButState[0] == ButState::Hidden;
-    });
-    look.start(20);
+    QTimer looker;
+    QObject::connect(&looker, &QTimer::timeout, look);
+    looker.start(20);
     const int64_t cutBefore = CutPauseCount();
     QElapsedTimer t;
     t.start();
     RouteRoomServerMsg(waiting);
     const qint64 took = t.elapsed();
-    look.stop();
+    looker.stop();
     EXPECT_TRUE(arrived);
+    EXPECT_GT(lookedSince, 0) << "no look inside the pause after the arrival";
     EXPECT_TRUE(keptWhileOpen);
     EXPECT_EQ(CutPauseCount(), cutBefore);
     EXPECT_GE(took, c.spectator ? 5000 : 2000);

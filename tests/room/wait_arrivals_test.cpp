@@ -431,8 +431,8 @@ TEST_F(WaitArrivals, AMessageThatMovesNothingOnLeavesThePauseItsLength) {
 }
 
 // A server that sends faster than the pauses: a burst of round ends and then a game start. Every
-// pause gives way to the next message, so the start is answered at once whatever the burst's length,
-// and the table, the game and what the client sent are those of the same messages spaced out.
+// pause gives way to the next message before its length is up, so the pauses do not add up, and the
+// table, the game and what the client sent are those of the same messages spaced out.
 TEST_F(WaitArrivals, ABurstOfRoundEndsFasterThanThePausesIsKeptUpWith) {
   Connect();
   SentNow();
@@ -459,6 +459,30 @@ TEST_F(WaitArrivals, ABurstOfRoundEndsFasterThanThePausesIsKeptUpWith) {
     // At once, over the socket, with the real pauses.
     Begin(false);
     GamePauseHook = nullptr;
+    // Each pause from its opening to its closing, through the hooks the held messages are handed on by.
+    int opened = 0, ranFull = 0;
+    std::vector<QElapsedTimer> open;  // the pauses open now, the innermost last
+    const auto wasOpened = OnPauseOpened;
+    const auto wasClosed = OnOpenWaitClosed;
+    OnPauseOpened = [&] {
+      ++opened;
+      open.emplace_back().start();
+      if (wasOpened) wasOpened();
+    };
+    OnOpenWaitClosed = [&](bool blnCut) {
+      if (!open.empty()) {
+        ranFull += open.back().elapsed() >= 2000;
+        open.pop_back();
+      }
+      if (wasClosed) wasClosed(blnCut);
+    };
+    struct Rewire {
+      std::function<void()> undo;
+      ~Rewire() { undo(); }
+    } rewire{[&] {
+      OnPauseOpened = wasOpened;
+      OnOpenWaitClosed = wasClosed;
+    }};
     const int64_t cutBefore = CutPauseCount();
     for (const Bytes& m : ms) PeerSend(m);
     peer->flush();
@@ -466,6 +490,7 @@ TEST_F(WaitArrivals, ABurstOfRoundEndsFasterThanThePausesIsKeptUpWith) {
     std::vector<Bytes> sent;
     QElapsedTimer t;
     t.start();
+    // Only against a hang: pauses that ran on are counted below.
     while (std::count(sent.begin(), sent.end(), answer) < 2 && t.elapsed() < 60000) {
       const std::vector<Bytes> now = SentNow();
       sent.insert(sent.end(), now.begin(), now.end());
@@ -474,6 +499,8 @@ TEST_F(WaitArrivals, ABurstOfRoundEndsFasterThanThePausesIsKeptUpWith) {
     EXPECT_EQ(HeldArrivalCount(), 0u);
     EXPECT_EQ(OpenWaitCount(), 0);
     EXPECT_EQ(CutPauseCount() - cutBefore, n) << "every round end's pause gave way to the next message";
+    EXPECT_EQ(opened, n);
+    EXPECT_EQ(ranFull, 0) << "pauses that ran their whole length while a later message waited";
     lngClockTick = 0;
     PaintUserClock(true);
     EXPECT_EQ(StateText(), spaced.state);

@@ -199,17 +199,18 @@ class WaitArrivals : public GameFixture {
     SentNow();
   }
 
-  // The table and the game up to the handler that waits, which then runs; `arrival` comes inside its
-  // wait or after it.
-  Outcome Run(Wait wait, const Kind& kind, bool inside) {
-    const bool spectator = wait == Wait::GameOverPause;
-    Begin(spectator);
-
-    ProcGameMsg(Start(1));
-    ProcGameMsg(Deal());
-    uint8_t x = 0, next = 0;  // the arrival's chair and the seat it names
+  // What leads up to a wait: the handler's message, its wait's length (a bomb's first frame), the
+  // chair an arrival inside it comes from and the seat that arrival names.
+  struct Staged {
     Bytes waiting;
     int32_t waitMs = 0;
+    uint8_t x = 0, next = 0;
+  };
+  // The table and the game up to the handler that waits.
+  Staged Stage(Wait wait) {
+    Begin(wait == Wait::GameOverPause);
+    ProcGameMsg(Start(1));
+    ProcGameMsg(Deal());
     switch (wait) {
       case Wait::Bomb1Frames:
       case Wait::Bomb2Frames:
@@ -219,32 +220,31 @@ class WaitArrivals : public GameFixture {
         ProcGameMsg(Relay(2, 3, 2, {254}));
         ProcGameMsg(Relay(3, 0, 2, {254}));
         const int k = wait == Wait::Bomb1Frames ? 1 : wait == Wait::Bomb2Frames ? 2 : 3;
-        waiting = k == 1 ? Relay(0, 1, 2, {3, 16, 29}) : k == 2 ? Relay(0, 1, 2, {52, 52, 52, 52}) : Relay(0, 1, 2, {52, 52});
-        waitMs = udtBombFrames[k].lngFrameMs;
-        x = 1, next = 2;
-        break;
+        Bytes bomb = k == 1   ? Relay(0, 1, 2, {3, 16, 29})
+                     : k == 2 ? Relay(0, 1, 2, {52, 52, 52, 52})
+                              : Relay(0, 1, 2, {52, 52});
+        return {bomb, udtBombFrames[k].lngFrameMs, 1, 2};
       }
       case Wait::RoundEndPause:
         ProcGameMsg(Relay(1, 2, 2, {41}));  // five points in the round
         ProcGameMsg(Relay(2, 3, 2, {254}));
         ProcGameMsg(Relay(3, 0, 2, {254}));
-        waiting = Relay(0, 1, 1, {254});
-        waitMs = 2000;
-        x = 1, next = 2;
-        break;
+        return {Relay(0, 1, 1, {254}), 2000, 1, 2};
       case Wait::GameOverPause:
         ProcGameMsg(Relay(1, 2, 2, {14, 27}));
-        waiting = GameOverMsg();
-        waitMs = 5000;
-        x = 2, next = 3;
-        break;
+        return {GameOverMsg(), 5000, 2, 3};
       case Wait::NoticeBox:
         ProcGameMsg(Relay(1, 2, 2, {14, 27}));
-        waiting = Msg({21}, "本轮注意");
-        x = 2, next = 3;
-        break;
+        return {Msg({21}, "本轮注意"), 0, 2, 3};
     }
-    const std::vector<Bytes> arrival = kind.make(x, next);
+    return {};
+  }
+
+  // The table and the game up to the handler that waits, which then runs; `arrival` comes inside its
+  // wait or after it.
+  Outcome Run(Wait wait, const Kind& kind, bool inside) {
+    const Staged st = Stage(wait);
+    const std::vector<Bytes> arrival = kind.make(st.x, st.next);
     bool arrived = false, posted = false;
     auto arrive = [&] {
       arrived = true;
@@ -262,12 +262,12 @@ class WaitArrivals : public GameFixture {
       };
     } else if (inside) {
       onPause = [&](int32_t ms) {
-        if (!arrived && ms == waitMs) arrive();
+        if (!arrived && ms == st.waitMs) arrive();
       };
     }
     pauses.clear();
     const int64_t cutBefore = CutPauseCount();
-    RouteRoomServerMsg(waiting);
+    RouteRoomServerMsg(st.waiting);
     EXPECT_EQ(arrived, inside) << "the arrival came inside the wait";
     const bool cut = CutPauseCount() != cutBefore;
     onPause = nullptr;
@@ -324,6 +324,46 @@ TEST_F(WaitArrivals, EveryKindInsideEveryWaitEndsAsIfItCameAfter) {
   }
 }
 
+// A play that ends a bomb's frames, the round-end pause or the spectator's pause is held until the
+// handler that waited has returned: the play's handler finds no frame player and no wait under it.
+TEST_F(WaitArrivals, AMessageThatCutsAPauseIsHandledAfterTheWaitingHandlerHasReturned) {
+  Connect();
+  SentNow();
+  const Kind& play = kKinds[0];
+  for (Wait wt : {Wait::Bomb1Frames, Wait::Bomb2Frames, Wait::Bomb3Frames, Wait::RoundEndPause, Wait::GameOverPause}) {
+    SCOPED_TRACE(Name(wt));
+    const Staged st = Stage(wt);
+    bool arrived = false, returned = false;
+    struct Seen {
+      bool returned, bomb;
+      int32_t waits;
+    };
+    std::vector<Seen> seen;
+    onPause = [&](int32_t ms) {
+      if (arrived || ms != st.waitMs) return;
+      arrived = true;
+      for (const Bytes& m : play.make(st.x, st.next)) RouteRoomServerMsg(m);
+    };
+    // The play's own sound, as its handler runs: the waiting message's sounds are others.
+    GameSoundRequested = [&](int i) {
+      if (arrived && i == 2) seen.push_back({returned, blnBombPlaying, OpenWaitCount()});
+    };
+    // The dispatcher, not the router: the router hands the held ones on before it returns itself.
+    DispatchServerMsg(st.waiting);
+    returned = true;
+    QElapsedTimer t;
+    t.start();
+    while (seen.empty() && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    onPause = nullptr;
+    GameSoundRequested = nullptr;
+    EXPECT_TRUE(arrived);
+    ASSERT_EQ(seen.size(), 1u) << "the play handled once";
+    EXPECT_TRUE(seen[0].returned) << "handled inside the waiting handler";
+    EXPECT_FALSE(seen[0].bomb) << "handled inside the frame player";
+    EXPECT_EQ(seen[0].waits, 0) << "a wait open under the play's handler";
+  }
+}
+
 // With the real clock: a message that moves nothing on, 0.3 s into the round-end pause or the
 // spectator's pause after a game, leaves the pause its whole length, and what the pause shows (the
 // round's last play, the result and the revealed hands) stays until it ends.
@@ -360,22 +400,28 @@ TEST_F(WaitArrivals, AMessageThatMovesNothingOnLeavesThePauseItsLength) {
     // What the pause shows: the user's play, or chair 3's revealed hand.
     auto shown = [&] { return c.spectator ? udtSeat[3].bteShowPai.Count() > 0 : udtSeat[0].bteOutPai.Count() > 0; };
     bool keptWhileOpen = true, arrived = false;
+    int lookedSince = 0;  // looks inside the pause once the arrival's handler has returned
+    auto look = [&] {
+      if (OpenWaitCount() == 0) return;
+      keptWhileOpen = keptWhileOpen && shown() && bteOutButState[0] == ButState::Hidden;
+      lookedSince += arrived;
+    };
     QTimer::singleShot(300, [&] {
-      arrived = true;
       RouteRoomServerMsg(c.arrival);
+      arrived = true;
+      look();  // at any load: this timer falls due before the pause's end, and its loop fires due timers first
     });
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-      if (OpenWaitCount() > 0) keptWhileOpen = keptWhileOpen && shown() && bteOutButState[0] == ButState::Hidden;
-    });
-    look.start(20);
+    QTimer looker;
+    QObject::connect(&looker, &QTimer::timeout, look);
+    looker.start(20);
     const int64_t cutBefore = CutPauseCount();
     QElapsedTimer t;
     t.start();
     RouteRoomServerMsg(waiting);
     const qint64 took = t.elapsed();
-    look.stop();
+    looker.stop();
     EXPECT_TRUE(arrived);
+    EXPECT_GT(lookedSince, 0) << "no look inside the pause after the arrival";
     EXPECT_TRUE(keptWhileOpen);
     EXPECT_EQ(CutPauseCount(), cutBefore);
     EXPECT_GE(took, c.spectator ? 5000 : 2000);
@@ -385,8 +431,8 @@ TEST_F(WaitArrivals, AMessageThatMovesNothingOnLeavesThePauseItsLength) {
 }
 
 // A server that sends faster than the pauses: a burst of round ends and then a game start. Every
-// pause gives way to the next message, so the start is answered at once whatever the burst's length,
-// and the table, the game and what the client sent are those of the same messages spaced out.
+// pause gives way to the next message before its length is up, so the pauses do not add up, and the
+// table, the game and what the client sent are those of the same messages spaced out.
 TEST_F(WaitArrivals, ABurstOfRoundEndsFasterThanThePausesIsKeptUpWith) {
   Connect();
   SentNow();
@@ -413,6 +459,30 @@ TEST_F(WaitArrivals, ABurstOfRoundEndsFasterThanThePausesIsKeptUpWith) {
     // At once, over the socket, with the real pauses.
     Begin(false);
     GamePauseHook = nullptr;
+    // Each pause from its opening to its closing, through the hooks the held messages are handed on by.
+    int opened = 0, ranFull = 0;
+    std::vector<QElapsedTimer> open;  // the pauses open now, the innermost last
+    const auto wasOpened = OnPauseOpened;
+    const auto wasClosed = OnOpenWaitClosed;
+    OnPauseOpened = [&] {
+      ++opened;
+      open.emplace_back().start();
+      if (wasOpened) wasOpened();
+    };
+    OnOpenWaitClosed = [&](bool blnCut) {
+      if (!open.empty()) {
+        ranFull += open.back().elapsed() >= 2000;
+        open.pop_back();
+      }
+      if (wasClosed) wasClosed(blnCut);
+    };
+    struct Rewire {
+      std::function<void()> undo;
+      ~Rewire() { undo(); }
+    } rewire{[&] {
+      OnPauseOpened = wasOpened;
+      OnOpenWaitClosed = wasClosed;
+    }};
     const int64_t cutBefore = CutPauseCount();
     for (const Bytes& m : ms) PeerSend(m);
     peer->flush();
@@ -420,6 +490,7 @@ TEST_F(WaitArrivals, ABurstOfRoundEndsFasterThanThePausesIsKeptUpWith) {
     std::vector<Bytes> sent;
     QElapsedTimer t;
     t.start();
+    // Only against a hang: pauses that ran on are counted below.
     while (std::count(sent.begin(), sent.end(), answer) < 2 && t.elapsed() < 60000) {
       const std::vector<Bytes> now = SentNow();
       sent.insert(sent.end(), now.begin(), now.end());
@@ -428,6 +499,8 @@ TEST_F(WaitArrivals, ABurstOfRoundEndsFasterThanThePausesIsKeptUpWith) {
     EXPECT_EQ(HeldArrivalCount(), 0u);
     EXPECT_EQ(OpenWaitCount(), 0);
     EXPECT_EQ(CutPauseCount() - cutBefore, n) << "every round end's pause gave way to the next message";
+    EXPECT_EQ(opened, n);
+    EXPECT_EQ(ranFull, 0) << "pauses that ran their whole length while a later message waited";
     lngClockTick = 0;
     PaintUserClock(true);
     EXPECT_EQ(StateText(), spaced.state);

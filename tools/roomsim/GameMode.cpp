@@ -34,12 +34,10 @@ class Table {
   int Run() {
     std::printf("game: waiting for the client\n");
     std::fflush(stdout);
-    if (!wire_.Accept(opt_.acceptMs)) return Fail("no client connected");
-    Bytes m;
-    if (io_.Receive(m, opt_.expectMs) != Wire::Got::Message) return Fail("no login arrived");
-    if (m != Msg({130, 0}, "500`KOVA`0") && m != Msg({130, 0}, "500`KOVA`1")) return Fail("login: " + Hex(m));
-    Seat();
-    for (int g = 1; ok_ && !left_ && (gm_.games == 0 || g <= gm_.games); ++g) {
+    // Without a good login nothing more is read; the run still ends with its status line.
+    const bool in = LogIn();
+    if (in) Seat();
+    for (int g = 1; in && ok_ && !left_ && (gm_.games == 0 || g <= gm_.games); ++g) {
       if (!WaitReady(g)) break;
       PlayGame(g);
     }
@@ -60,7 +58,7 @@ class Table {
       left_ = true;
     }
     Bytes extra;
-    if (!left_)
+    if (in && !left_)
       while (Next(extra, 0) == Wire::Got::Message) Unexpected(extra);
     wire_.Close();
     const std::string repeats = repeats_ ? ", " + std::to_string(repeats_) + " repeated hand-empty taken" : "";
@@ -75,6 +73,16 @@ class Table {
     std::fflush(stdout);
     ok_ = false;
     return 1;
+  }
+  bool LogIn() {
+    std::string why;
+    Bytes m;
+    if (!wire_.Accept(opt_.acceptMs)) why = "no client connected";
+    else if (Wire::Got g = io_.Receive(m, opt_.expectMs); g != Wire::Got::Message)
+      why = g == Wire::Got::Violation ? "the client sent a frame length above the limit" : "no login arrived";
+    else if (m != Msg({130, 0}, "500`KOVA`0") && m != Msg({130, 0}, "500`KOVA`1")) why = "login: " + Hex(m);
+    if (!why.empty()) Fail(why);
+    return why.empty();
   }
   void Unexpected(const Bytes& m) { Fail("unexpected message from the client: " + Hex(m)); }
 

@@ -65,6 +65,7 @@ Wire::Got Runner::Receive(Bytes& msg, int ms) {
                  static_cast<unsigned>(wire_.BadLength()), static_cast<unsigned>(kMaxMessage));
   if (g == Wire::Got::Closed && !endTold_) std::fprintf(stderr, "kova-roomsim: the client closed the connection\n");
   endTold_ = endTold_ || g == Wire::Got::Violation || g == Wire::Got::Closed;
+  violated_ = violated_ || g == Wire::Got::Violation;
   return g;
 }
 
@@ -207,7 +208,8 @@ int Runner::Run(const Scenario& sc) {
       ++failed_;
       if (!opt_.keepGoing) break;
     }
-    if (st.op == Op::Close) break;
+    // Nothing past a bad length can be framed: no later step could be judged, with --keep-going neither.
+    if (st.op == Op::Close || violated_) break;
   }
   // Whatever the client sent after the last expectation is worth seeing in the report.
   Bytes extra;

@@ -58,6 +58,7 @@ class Runner {
   int checked_ = 0;
   HandEmptyRepeats repeats_;
   bool endTold_ = false;  // the connection's end is told once on stderr
+  bool violated_ = false;  // the client sent a bad length
 };
 
 void LogLine(const RunOptions& opt, const char* dir, const Bytes& msg);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <cctype>
@@ -263,9 +264,11 @@ TEST(RoomSim, SaysWhichArgumentIsWrong) {
 }
 
 // A length past any message leaves nothing the simulator could frame: in every mode and state it
-// says so on stderr and ends with status 1, whether the peer stays or hangs up after the bytes. A
-// peer that only hangs up ends the run too, said on stderr: a failure before the login or while a
-// scenario expects a message; in the room's own games the client leaving, which it may do at any time.
+// says so once on stderr and once as a FAIL line, reads no further (neither a message held from
+// before the bad length nor the bytes after it come up again), and ends with its status line and
+// status 1, whether the peer stays or hangs up after the bytes. A peer that only hangs up ends the run
+// too, said on stderr: a failure before the login or while a scenario expects a message; in the room's
+// own games the client leaving, which it may do at any time.
 struct BadFrameCase {
   const char* what;
   QStringList args;
@@ -273,11 +276,18 @@ struct BadFrameCase {
   int after;             // the bad length goes after the simulator's first message of this code;
                          // 0 right after the login, -1 in place of it
   int leaveExit;         // status when the peer only hangs up there
+  QByteArray before;     // sent just before the bad length: a message the simulator takes or holds there
 };
 
 void PrintTo(const BadFrameCase& c, std::ostream* os) { *os << c.what; }
 
 class RoomSimBadFrame : public ::testing::TestWithParam<BadFrameCase> {};
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
 
 TEST_P(RoomSimBadFrame, EndsWithStatusOneAndSaysWhy) {
   const BadFrameCase& c = GetParam();
@@ -307,37 +317,64 @@ TEST_P(RoomSimBadFrame, EndsWithStatusOneAndSaysWhy) {
       ASSERT_FALSE(m.isEmpty()) << "no message " << c.after << " came";
       if (quint8(m[0]) == 17 && c.after != 17) s.write(Frame(QByteArray("\x13\x00", 2)));
     }
-    if (peer != OnlyHangsUp) s.write(QByteArray("\xff\xff\xff\xff", 4));
+    // One write: the message, the length and a well-framed message after it arrive together.
+    if (peer != OnlyHangsUp)
+      s.write((c.before.isEmpty() ? QByteArray() : Frame(c.before)) + QByteArray("\xff\xff\xff\xff", 4) +
+              Frame(QByteArray("\x12\x01", 2)));
     while (s.bytesToWrite() > 0) ASSERT_TRUE(s.waitForBytesWritten(5000));
     if (peer != Stays) s.disconnectFromHost();
     const bool ended = sim.waitForFinished(20000);
     if (!ended) sim.kill(), sim.waitForFinished(2000);
     ASSERT_TRUE(ended) << "still running 20 s later";
     EXPECT_EQ(sim.exitCode(), peer == OnlyHangsUp ? c.leaveExit : 1);
-    const std::string err = sim.readAllStandardError().toStdString();
-    EXPECT_NE(err.find(peer == OnlyHangsUp ? "the client closed the connection"
-                                           : "frame length of 4294967295 bytes, above the limit"),
-              std::string::npos)
+    const std::string err = sim.readAllStandardError().toStdString(), out = sim.readAllStandardOutput().toStdString();
+    EXPECT_EQ(Count(err, peer == OnlyHangsUp ? "the client closed the connection"
+                                             : "frame length of 4294967295 bytes, above the limit"),
+              1)
         << err;
+    QStringList lines = QString::fromStdString(out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    const QString status = lines.takeLast();
+    EXPECT_TRUE(QRegularExpression("^(roomsim: \\d+ checked, \\d+ failed|game: \\d+ games, \\d+ relays, (FAILED|all as "
+                                   "expected))$")
+                    .match(status)
+                    .hasMatch())
+        << "the run ends with its status line:\n" << out;
+    EXPECT_EQ(status.endsWith(" 0 failed") || status.endsWith("all as expected"), sim.exitCode() == 0) << out;
+    const QStringList fails = lines.filter(QRegularExpression("^FAIL"));
+    if (peer == OnlyHangsUp) {
+      EXPECT_EQ(fails.isEmpty(), c.leaveExit == 0) << out;
+    } else {
+      ASSERT_EQ(fails.size(), 1) << out;
+      EXPECT_TRUE(fails[0].endsWith("length above the limit")) << out;
+      EXPECT_EQ(lines.last(), fails[0]) << "nothing is read or judged after the bad length:\n" << out;
+    }
+    EXPECT_EQ(out.find("unexpected"), std::string::npos) << out;
   }
 }
 
 const QStringList kGame{"--game", "--user", "p1", "--no-pauses", "--seat-wait", "60000"};
+// The client's see-my-hand option, taken at any time.
+const QByteArray kSeeOption("\x71\x01" "p1`1", 6);
+const char* const kExpectsAfterTheLogin = "expect 130 0 text:500`KOVA`0\nexpect 18 0\nexpect 18 1\nexpect-closed\n";
 
 INSTANTIATE_TEST_SUITE_P(
     States, RoomSimBadFrame,
     ::testing::Values(
-        BadFrameCase{"scenario at an expectation", {}, "expect 130 0 text:500`KOVA`0\nexpect 18 0\nclose\n", 0, 1},
-        BadFrameCase{"game at the login", kGame, nullptr, -1, 1},
-        BadFrameCase{"game waiting for the ready", kGame, nullptr, 0, 0},
-        BadFrameCase{"game waiting for the start answer", kGame + QStringList{"--auto-ready"}, nullptr, 17, 0},
-        BadFrameCase{"game at the client's turn", kGame + QStringList{"--auto-ready", "--first", "0"}, nullptr, 19, 0},
+        BadFrameCase{"scenario at an expectation", {}, kExpectsAfterTheLogin, 0, 1, QByteArray("\x12\x00", 2)},
+        BadFrameCase{"scenario going on after failures", {"--keep-going"}, kExpectsAfterTheLogin, 0, 1, QByteArray("\x12\x00", 2)},
+        BadFrameCase{"game at the login", kGame, nullptr, -1, 1, {}},
+        BadFrameCase{"game waiting for the ready", kGame, nullptr, 0, 0, kSeeOption},
+        BadFrameCase{"game waiting for the start answer", kGame + QStringList{"--auto-ready"}, nullptr, 17, 0, kSeeOption},
+        BadFrameCase{"game at the client's turn", kGame + QStringList{"--auto-ready", "--first", "0"}, nullptr, 19, 0,
+                     kSeeOption},
+        // The pass comes before the client's turn: the pause holds it for that turn.
         BadFrameCase{"paced game in a pause",
                      QStringList{"--game", "--user", "p1", "--pace", "300", "--auto-ready", "--first", "1",
                                  "--seat-wait", "60000"},
-                     nullptr, 20, 0},
-        BadFrameCase{"game watched", kGame + QStringList{"--auto-ready", "--spectate", "2"}, nullptr, 0, 0},
-        BadFrameCase{"demo waiting for the hand", QStringList{"--demo", "--user", "p1"}, nullptr, 0, 0}),
+                     nullptr, 20, 0, QByteArray("\x14\x00\x00\x00\x00\x00\x01\xfe", 8)},
+        BadFrameCase{"game watched", kGame + QStringList{"--auto-ready", "--spectate", "2"}, nullptr, 0, 0, kSeeOption},
+        BadFrameCase{"demo waiting for the hand", QStringList{"--demo", "--user", "p1"}, nullptr, 0, 0, kSeeOption}),
     [](const auto& info) { return TestName(info.param.what); });
 
 }  // namespace

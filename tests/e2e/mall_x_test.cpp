@@ -29,7 +29,10 @@ class XServer {
     return dpy_ != nullptr;
   }
   bool StartWindowManager() {
-    wm_.setProcessEnvironment(Env());
+    // Its log goes to the cache folder: under the build, not the user's own.
+    QProcessEnvironment env = Env();
+    env.insert("XDG_CACHE_HOME", KOVA_TEST_OUTPUT_DIR "/cache");
+    wm_.setProcessEnvironment(env);
     wm_.start("openbox", {"--sm-disable"});
     if (!wm_.waitForStarted(5000)) return false;
     // Managing once it names itself on the root window.
@@ -153,8 +156,9 @@ bool IsHand(XFixesCursorImage* c) {
 }
 
 void Save(const QImage& img, const QString& name) {
-  const QString dir = qEnvironmentVariable("KOVA_SHOT_DIR");
-  if (!dir.isEmpty() && QDir().mkpath(dir)) img.save(dir + "/" + name);
+  // The same folder as the real-X tests' screenshots.
+  const QString dir = qEnvironmentVariable("KOVA_SHOTS_DIR", KOVA_TEST_OUTPUT_DIR "/shots");
+  if (QDir().mkpath(dir)) img.save(dir + "/" + name);
 }
 
 class MallX : public ::testing::TestWithParam<bool> {};

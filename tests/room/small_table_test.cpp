@@ -3,6 +3,7 @@
 // update, clock move, buttons shown and hidden, game over) every card of the bottom hand shows whole,
 // the frame is the background's own, no erased label leaves a pixel behind, and the table equals a full
 // repaint of the same state; and a spectator coming in leaves the table as it was.
+#include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -165,8 +166,10 @@ class SmallTable : public GameFixture, public ::testing::WithParamInterface<Scre
     const int wrong = Differing(now, full, first);
     EXPECT_EQ(wrong, 0) << step << ": pixels unlike a full repaint, first at " << first.x() << ", " << first.y();
     if (wrong) {
-      now.save(QString("/tmp/small-table-%1-now.png").arg(QString::fromStdString(step)));
-      full.save(QString("/tmp/small-table-%1-full.png").arg(QString::fromStdString(step)));
+      const QString dir = KOVA_TEST_OUTPUT_DIR "/small-table";
+      QDir().mkpath(dir);
+      now.save(dir + QString("/%1-now.png").arg(QString::fromStdString(step)));
+      full.save(dir + QString("/%1-full.png").arg(QString::fromStdString(step)));
     }
     // The game goes on from the table its own painters made.
     T().PaintPicture(platform::Picture::FromQImage(now), 0, 0);

@@ -47,7 +47,10 @@ class XSession {
     if (!ok) return false;
     display_ = ":" + QString::number(n);
     if (withWm) {
-      wm_.setProcessEnvironment(Env());
+      // Its log goes to the cache folder: under the build, not the user's own.
+      QProcessEnvironment env = Env();
+      env.insert("XDG_CACHE_HOME", KOVA_TEST_OUTPUT_DIR "/cache");
+      wm_.setProcessEnvironment(env);
       wm_.start("openbox", {"--sm-disable"});
       if (!wm_.waitForStarted(5000)) return false;
       // The manager is up once it names its check window on the root.
@@ -219,7 +222,7 @@ class XSession {
   }
   static QString ShotsDir() {
     const QByteArray d = qgetenv("KOVA_SHOTS_DIR");
-    return d.isEmpty() ? QDir::tempPath() + "/kova-shots" : QString::fromLocal8Bit(d);
+    return d.isEmpty() ? QStringLiteral(KOVA_TEST_OUTPUT_DIR "/shots") : QString::fromLocal8Bit(d);
   }
 
   QString Boxes() const {

@@ -110,11 +110,13 @@ shell=$(readlink /proc/$$/exe)
 started() {
   while [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$shell" ]; do sleep 0.02; done
 }
-sim= web= client=
+sim= web= client= relay=
 portfile=$(mktemp)
-trap 'kill $sim $web $client 2>/dev/null || true; rm -f "$portfile"' EXIT
-# A simulated room on this machine: the client is seated with three other users.
-"$build/tools/roomsim/kova-roomsim" --demo --user player1 --port-file "$portfile" "$@" 9<&- &
+simerr=$(mktemp)
+trap 'kill $sim $web $client $relay 2>/dev/null || true; rm -f "$portfile" "$simerr"' EXIT
+# A simulated room on this machine: the client is seated with three other users. What it says on stderr
+# waits in a file until it listens: a refusal's usage names forms the run command does not take.
+"$build/tools/roomsim/kova-roomsim" --demo --user player1 --port-file "$portfile" "$@" 2>"$simerr" 9<&- &
 sim=$!
 # The advert and help pages at the client's default web host; without the port free, the panes stay blank.
 "$build/tools/websim/kova-websim" --root tools/websim/pages --port 7180 >/dev/null 9<&- &
@@ -124,11 +126,17 @@ until [ -s "$portfile" ]; do
   if ! kill -0 "$sim" 2>/dev/null; then
     status=0
     wait "$sim" || status=$?
-    echo "run.sh: the room simulator ended (status $status) before it listened; no client started" >&2
+    # Its first line says what is wrong.
+    head -n 1 "$simerr" >&2
+    echo "run.sh: the room simulator ended (status $status) before it listened; no client started" \
+      "(scripts/run.sh --help lists what it takes)" >&2
     exit "$status"
   fi
   sleep 0.05
 done
+# From now on what it says shows as it comes.
+tail -n +1 -f --pid="$sim" "$simerr" >&2 9<&- &
+relay=$!
 started "$web"
 # In the background, to let the lock go once it has started; the wait ends with its status.
 "$build/stage/lobby/KOVA/kova-client" "$token" 127.0.0.1 "$(cat "$portfile")" KOVA "新手_0\`高手_100" - - player1 0 9<&- &

@@ -91,7 +91,8 @@ TEST(RunCommand, StopsBeforeTheClientWithTheStatusOfWhatStoppedIt) {
        {"run.sh: the X display " + deadDisplay + " does not answer"}},
       {"a stopped display", stoppedDisplay, {}, 1, {"run.sh: the X display " + stoppedDisplay + " does not answer"}},
       {"a deck count the simulator refuses", liveDisplay, refused, 2,
-       {simSays, "run.sh: the room simulator ended (status 2) before it listened; no client started"}},
+       {simSays, "run.sh: the room simulator ended (status 2) before it listened; no client started",
+        "scripts/run.sh --help"}},
   };
   for (const Case& c : cases) {
     const QString boxes = dir.filePath("boxes.txt");
@@ -112,6 +113,8 @@ TEST(RunCommand, StopsBeforeTheClientWithTheStatusOfWhatStoppedIt) {
       if (at < 0) break;
     }
     EXPECT_FALSE(QFile::exists(boxes)) << c.what << ": a client was started";
+    EXPECT_FALSE(out.contains("kova-roomsim [options]")) << c.what << ": the simulator's own usage\n"
+                                                          << out.toStdString();
   }
   Stop(live);
   ::kill(static_cast<pid_t>(stopped.processId()), SIGCONT);

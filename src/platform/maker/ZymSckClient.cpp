@@ -165,11 +165,15 @@ class SckClientCore : public QObject {
   void post() {
     if (posted_) return;
     posted_ = true;
-    QTimer::singleShot(0, this, [this] {
-      posted_ = false;
-      fill();
-      deliver();
-    });
+    // A posted call, not a zero timer: it costs no timer and runs at the next event batch.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          posted_ = false;
+          fill();
+          deliver();
+        },
+        Qt::QueuedConnection);
   }
 
   // Takes what the socket holds up to kMaxUnread bytes not yet handed on. True when it took any.

@@ -72,9 +72,9 @@ class FrameFixture : public ::testing::Test {
     platform::ProcessPendingEvents();
   }
 
-  // The window as start-up opens it on a 1024 x 768 screen, then placed at (left, top).
-  frmGameMain& Open(int left = 0, int top = 0, int w = 1024, int h = 736) {
-    platform::Screen::OverrideSize(1024, 768);
+  // The window as start-up opens it on a screen of sw x sh, then placed at (left, top).
+  frmGameMain& Open(int left = 0, int top = 0, int w = 1024, int h = 736, int sw = 1024, int sh = 768) {
+    platform::Screen::OverrideSize(sw, sh);
     frmGameMain& f = GameMain();
     // An unload here must not end the test program's event loops.
     f.SetQuitOnUnload(false);

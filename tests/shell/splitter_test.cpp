@@ -14,15 +14,7 @@ namespace {
 class SplitterTest : public FrameFixture {
  protected:
   // The window as start-up opens it on a screen of sw x sh.
-  frmGameMain& OpenOn(int sw, int sh) {
-    platform::Screen::OverrideSize(sw, sh);
-    frmGameMain& f = GameMain();
-    f.SetQuitOnUnload(false);
-    f.MoveOuter(0, 0, sw, sh - 32);
-    f.Show();
-    platform::ProcessPendingEvents();
-    return f;
-  }
+  frmGameMain& OpenOn(int sw, int sh) { return Open(0, 0, sw, sh - 32, sw, sh); }
   static void SizeTo(frmGameMain& f, int w) {
     f.MoveOuter(0, 0, w, f.Height());
     platform::ProcessPendingEvents();

@@ -69,7 +69,7 @@ class SckClientCore : public QObject {
     frame.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(n));
     // A write that finds the connection reset tells of the end from inside; that only posts a pass.
     const bool taken = sock_->write(frame) == frame.size();
-    if (taken && sock_) sock_->flush();
+    if (taken) sock_->flush();
     return taken;
   }
 
@@ -127,8 +127,7 @@ class SckClientCore : public QObject {
   void onTimeout() {
     if (ended_ || connected_) return;
     ended_ = true;
-    dropSocket();
-    raise(owner_->Failed);
+    endFailed();
   }
 
   void onError(QAbstractSocket::SocketError e) {
@@ -143,6 +142,13 @@ class SckClientCore : public QObject {
     ended_ = true;
     failOwed_ = true;
     post();
+  }
+
+  // From a pass: the connection goes, then Failed. False when the control is gone.
+  bool endFailed() {
+    dropSocket();
+    dropUnread();
+    return raise(owner_->Failed);
   }
 
   // Closed follows once every whole message read before the end has been handed on; what the socket
@@ -247,9 +253,7 @@ class SckClientCore : public QObject {
     const auto until = std::chrono::steady_clock::now() + kSlice;
     if (failOwed_) {
       failOwed_ = false;
-      dropSocket();
-      dropUnread();
-      return raise(owner_->Failed);
+      return endFailed();
     }
     if (connectedOwed_ && !ended_) {
       connectedOwed_ = false;
@@ -266,9 +270,7 @@ class SckClientCore : public QObject {
       if (violation_) {
         violation_ = false;
         ended_ = true;
-        dropSocket();
-        dropUnread();
-        return raise(owner_->Failed);
+        return endFailed();
       }
       if (!msg) {
         if (fill()) continue;
